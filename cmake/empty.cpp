@@ -1,0 +1,1 @@
+// The shared module is the static module library, whole.

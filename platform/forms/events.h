@@ -1,0 +1,102 @@
+#pragma once
+// Event types of the controls, and the table through which a form class names
+// its handlers and component fields for its layout.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "forms/types.h"
+
+class TComponent;
+class TListItem;
+class TListColumn;
+class THeaderSection;
+
+using TNotifyEvent = std::function<void(TComponent* Sender)>;
+// A validating control hands the handler Accept = true; false refuses the input.
+using TValidateEvent = std::function<void(TComponent* Sender, bool& Accept)>;
+using TCloseEvent = std::function<void(TComponent* Sender, TCloseAction& Action)>;
+// Same signature as a validation: the handler may set CanClose false.
+using TCloseQueryEvent = TValidateEvent;
+using TKeyEvent = std::function<void(TComponent* Sender, std::uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TComponent* Sender, char& Key)>;
+using TColumnClickEvent = std::function<void(TComponent* Sender, TListColumn* Column)>;
+using TSelectItemEvent = std::function<void(TComponent* Sender, TListItem* Item, bool Selected)>;
+using TSectionClickEvent = std::function<void(TComponent* Sender, THeaderSection* Section)>;
+
+// Handlers and fields a form class declares for its layout. Loading a layout
+// fails loudly on a handler the table does not know, on a handler of another
+// signature than the event's, and on a declared field the layout lacks.
+class THandlerTable {
+ public:
+  using Handler = std::variant<TNotifyEvent, TValidateEvent, TCloseEvent, TKeyEvent,
+                               TKeyPressEvent, TColumnClickEvent, TSelectItemEvent, TSectionClickEvent>;
+
+  template <typename T>
+  void Handler_(const std::string& name, T fn) {
+    handlers_[name] = Handler(std::move(fn));
+  }
+
+  // Member-function registration: table.On("btnOKClick", this, &TfrmX::btnOKClick).
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*)) {
+    Handler_(name, TNotifyEvent([obj, m](TComponent* s) { (obj->*m)(s); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, bool&)) {
+    Handler_(name, TValidateEvent([obj, m](TComponent* s, bool& a) { (obj->*m)(s, a); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, TCloseAction&)) {
+    Handler_(name, TCloseEvent([obj, m](TComponent* s, TCloseAction& a) { (obj->*m)(s, a); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, std::uint16_t&, TShiftState)) {
+    Handler_(name, TKeyEvent([obj, m](TComponent* s, std::uint16_t& k, TShiftState sh) { (obj->*m)(s, k, sh); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, char&)) {
+    Handler_(name, TKeyPressEvent([obj, m](TComponent* s, char& k) { (obj->*m)(s, k); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, TListColumn*)) {
+    Handler_(name, TColumnClickEvent([obj, m](TComponent* s, TListColumn* c) { (obj->*m)(s, c); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, TListItem*, bool)) {
+    Handler_(name, TSelectItemEvent([obj, m](TComponent* s, TListItem* i, bool b) { (obj->*m)(s, i, b); }));
+  }
+  template <typename C>
+  void On(const std::string& name, C* obj, void (C::*m)(TComponent*, THeaderSection*)) {
+    Handler_(name, TSectionClickEvent([obj, m](TComponent* s, THeaderSection* h) { (obj->*m)(s, h); }));
+  }
+
+  // The handler of that name and type; raises rt::Exception otherwise.
+  template <typename T>
+  T Get(const std::string& name) const {
+    auto it = handlers_.find(name);
+    if (it == handlers_.end()) Fail("unknown handler " + name);
+    if (auto* p = std::get_if<T>(&it->second)) return *p;
+    Fail("handler " + name + " does not fit its event");
+    return T();
+  }
+
+  // A component field to be bound by name after loading:
+  // table.Field("hedStockCode", hedStockCode).
+  template <typename T>
+  void Field(const std::string& name, T*& slot) {
+    fields_[name] = [&slot](TComponent* c) {
+      slot = dynamic_cast<T*>(c);
+      return slot != nullptr;
+    };
+  }
+  const std::map<std::string, std::function<bool(TComponent*)>>& Fields() const { return fields_; }
+  bool HasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& what);
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, std::function<bool(TComponent*)>> fields_;
+};

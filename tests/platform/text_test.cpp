@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "text/gbk.h"
+
+TEST(Gbk, RoundTripAndWidth) {
+  std::string utf8 = "营业部A1";
+  std::string g = gbk::FromUtf8(utf8);
+  EXPECT_EQ(g.size(), 8u);
+  EXPECT_EQ(gbk::ToUtf8(g), utf8);
+  EXPECT_EQ(gbk::Width(utf8), 8u);
+  EXPECT_EQ(gbk::Width("abc"), 3u);
+  // What GBK cannot hold becomes one '?'.
+  EXPECT_EQ(gbk::FromUtf8("a😀b"), "a?b");
+  EXPECT_EQ(gbk::Width("a😀b"), 3u);
+}
+
+TEST(Gbk, CutNeverSplitsACharacter) {
+  EXPECT_EQ(gbk::Cut("营业部", 5), "营业");
+  EXPECT_EQ(gbk::Cut("营业部", 6), "营业部");
+  EXPECT_EQ(gbk::Cut("a营", 2), "a");
+  EXPECT_EQ(gbk::Cut("abc", 0), "");
+  EXPECT_EQ(gbk::PadRight("营", 3), "营 ");
+  EXPECT_EQ(gbk::PadLeft("ab", 4), "  ab");
+  EXPECT_EQ(gbk::PadRight("营业", 3), "营 ");
+}
+
+TEST(Gbk, ByteLevelHelpers) {
+  std::string g = gbk::FromUtf8("a营b");  // 61 D3 AA 62
+  EXPECT_FALSE(gbk::IsLeadByteAt(g, 0));
+  EXPECT_TRUE(gbk::IsLeadByteAt(g, 1));
+  EXPECT_FALSE(gbk::IsLeadByteAt(g, 2));  // a trail byte
+  EXPECT_EQ(gbk::CutLength(g, 2), 1u);
+  EXPECT_EQ(gbk::CutLength(g, 3), 3u);
+  // A trail byte can be '|' (0x7C): the split helpers must not be fooled.
+  std::string bar = gbk::FromUtf8("珅");
+  ASSERT_EQ(bar.size(), 2u);
+}
+
+TEST(Gbk, MalformedInput) {
+  // A lone lead byte at the end is dropped; a stray high byte becomes U+FFFD.
+  EXPECT_EQ(gbk::ToUtf8(std::string("ab\xD3", 3)), "ab");
+  EXPECT_EQ(gbk::ToUtf8(std::string("\xFF", 1)), "\xEF\xBF\xBD");
+  EXPECT_FALSE(gbk::IsValidUtf8("\xC3"));
+  EXPECT_TRUE(gbk::IsValidUtf8("中"));
+}
