@@ -23,6 +23,17 @@ std::string AfterBar(const std::string& s) {
   return p == std::string::npos ? s : s.substr(p + 1);
 }
 
+// "caption:width" or "caption" (width left as it was).
+void SplitCaptionWidth(const std::string& s, std::string& caption, int& width) {
+  std::size_t colon = s.rfind(':');
+  if (colon != std::string::npos && rt::TryStrToInt(s.substr(colon + 1))) {
+    caption = s.substr(0, colon);
+    width = rt::StrToInt(s.substr(colon + 1));
+  } else {
+    caption = s;
+  }
+}
+
 void SetItems(rt::TStringList& items, const TPropValue& v, const std::string& n) {
   items.Clear();
   for (const auto& s : v.AsList(n)) items.Add(s);
@@ -696,13 +707,7 @@ bool TQd08HeaderControl::SetProperty(const std::string& n, const TPropValue& v) 
     Sections.clear();
     for (const auto& s : v.AsList(n)) {
       THeaderSection sec;
-      std::size_t colon = s.rfind(':');
-      if (colon != std::string::npos && rt::TryStrToInt(s.substr(colon + 1))) {
-        sec.Text = s.substr(0, colon);
-        sec.Width = rt::StrToInt(s.substr(colon + 1));
-      } else {
-        sec.Text = s;
-      }
+      SplitCaptionWidth(s, sec.Text, sec.Width);
       Sections.push_back(sec);
     }
   } else if (n == "Flat") Flat = v.AsBool(n);
@@ -824,13 +829,7 @@ bool TQd08ListView::SetProperty(const std::string& n, const TPropValue& v) {
     Columns.clear();
     for (const auto& s : v.AsList(n)) {
       TListColumn c;
-      std::size_t colon = s.rfind(':');
-      if (colon != std::string::npos && rt::TryStrToInt(s.substr(colon + 1))) {
-        c.Caption = s.substr(0, colon);
-        c.Width = rt::StrToInt(s.substr(colon + 1));
-      } else {
-        c.Caption = s;
-      }
+      SplitCaptionWidth(s, c.Caption, c.Width);
       c.Index = static_cast<int>(Columns.size());
       Columns.push_back(c);
     }
