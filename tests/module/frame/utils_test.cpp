@@ -99,16 +99,24 @@ TEST(FormatStockAccount, ByExchangeTypeAndInputKind) {
 }
 
 TEST(GetDelimitedField, Fields) {
-  EXPECT_EQ(GetDelimitedField("a|b|c", '|', 0), "");
-  EXPECT_EQ(GetDelimitedField("a|b|c", '|', 1), "a");
-  EXPECT_EQ(GetDelimitedField("a|b|c", '|', 2), "b");
-  EXPECT_EQ(GetDelimitedField("a|b|c", '|', 3), "c");
-  EXPECT_EQ(GetDelimitedField("a|b|c", '|', 4), "");
-  EXPECT_EQ(GetDelimitedField("a|b|c", '|', 255), "");
-  EXPECT_EQ(GetDelimitedField("a||c", '|', 2), "");
-  EXPECT_EQ(GetDelimitedField("a||c", '|', 3), "c");
-  EXPECT_EQ(GetDelimitedField("", '|', 1), "");
-  EXPECT_EQ(GetDelimitedField("深圳,上海", ',', 2), "上海");
+  struct {
+    const char* text;
+    char sep;
+    std::uint8_t n;
+    const char* field;
+  } cases[] = {
+      {"a|b|c", '|', 0, ""},
+      {"a|b|c", '|', 1, "a"},
+      {"a|b|c", '|', 2, "b"},
+      {"a|b|c", '|', 3, "c"},
+      {"a|b|c", '|', 4, ""},  // beyond the last field
+      {"a|b|c", '|', 255, ""},
+      {"a||c", '|', 2, ""},
+      {"a||c", '|', 3, "c"},
+      {"", '|', 1, ""},
+      {"深圳,上海", ',', 2, "上海"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetDelimitedField(c.text, c.sep, c.n), c.field) << c.text << " " << int(c.n);
 }
 
 TEST(StrBeforeAfter, GbkTrailBytesThatAreBarsDoNotSplit) {
