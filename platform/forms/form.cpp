@@ -125,6 +125,8 @@ bool TCustomForm::SetProperty(const std::string& n, const TPropValue& v) {
                : s == "poMainFormCenter" ? TPosition::poMainFormCenter
                : s == "poDefault" ? TPosition::poDefault
                                   : TPosition::poDesigned;
+  } else if (n == "BorderIcons") {
+    BorderIcons = v.AsList(n);
   } else if (n == "KeyPreview") {
     KeyPreview = v.AsBool(n);
   } else if (n == "DragKind") {

@@ -2,6 +2,7 @@
 // Forms: top-level windows (or windows embedded in a host's page) built from a
 // layout. Modal forms run through the application's UI driver.
 #include <string>
+#include <vector>
 
 #include "forms/controls.h"
 
@@ -47,6 +48,8 @@ class TCustomForm : public TWinControl {
 
   TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
   TPosition Position = TPosition::poDesigned;
+  // The title buttons (biSystemMenu, biMinimize, biMaximize, biHelp).
+  std::vector<std::string> BorderIcons = {"biSystemMenu", "biMinimize", "biMaximize"};
   bool KeyPreview = false;
   std::string DragKind = "dkDrag";
   std::string DragMode = "dmManual";
