@@ -18,23 +18,17 @@ inline std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { retu
 
 inline std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-// The four round steps.
-inline void FF(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x, int s,
-               std::uint32_t ac) {
-  a = RotateLeft(a + F(b, c, d) + x + ac, s) + b;
+// The four round steps, one for each auxiliary function.
+using Auxiliary = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+template <Auxiliary Fn>
+inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x, int s,
+                 std::uint32_t ac) {
+  a = RotateLeft(a + Fn(b, c, d) + x + ac, s) + b;
 }
-inline void GG(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x, int s,
-               std::uint32_t ac) {
-  a = RotateLeft(a + G(b, c, d) + x + ac, s) + b;
-}
-inline void HH(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x, int s,
-               std::uint32_t ac) {
-  a = RotateLeft(a + H(b, c, d) + x + ac, s) + b;
-}
-inline void II(std::uint32_t& a, std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t x, int s,
-               std::uint32_t ac) {
-  a = RotateLeft(a + I(b, c, d) + x + ac, s) + b;
-}
+constexpr auto FF = Step<F>;
+constexpr auto GG = Step<G>;
+constexpr auto HH = Step<H>;
+constexpr auto II = Step<I>;
 
 // Little-endian conversion between bytes and words.
 void Decode(std::uint32_t* out, const std::uint8_t* in, std::size_t bytes) {

@@ -30,12 +30,9 @@ struct DbfTest : ::testing::Test {
   void TearDown() override { sys::SetClock(nullptr); }
 
   std::string Path(const std::string& name) const { return dir.Path() + "/" + name; }
-  // A new table of two fields: CODE C 8 and QTY N 6.
-  std::string MakeTable(const std::string& name = "t.dbf") const {
-    std::string path = Path(name);
-    EXPECT_TRUE(CreateDBFFile(path, {"CODE|C|8", "QTY|N|6"}));
-    return path;
-  }
+  // A new table of two fields, CODE C 8 and QTY N 6, holding these records.
+  std::string MakeTable(const std::string& name = "t.dbf",
+                        std::initializer_list<std::pair<const char*, int>> records = {}) const;
 };
 
 std::string Bytes(const std::string& path) {
@@ -58,6 +55,14 @@ std::string Raised(const std::function<void()>& fn) {
   return "";
 }
 
+// A table opened on a file.
+struct OpenTable : TQdDBF {
+  explicit OpenTable(const std::string& path) {
+    SetFileName(path);
+    Open();
+  }
+};
+
 void AppendRecord(TQdDBF& t, const std::string& code, int qty) {
   t.Append();
   t.FieldByName("CODE")->SetAsString(code);
@@ -78,6 +83,15 @@ struct LockHolder {
   void Release() { sys::UnlockRange(fd, start, length); }
   ~LockHolder() { ::close(fd); }
 };
+
+std::string DbfTest::MakeTable(const std::string& name,
+                               std::initializer_list<std::pair<const char*, int>> records) const {
+  std::string path = Path(name);
+  EXPECT_TRUE(CreateDBFFile(path, {"CODE|C|8", "QTY|N|6"}));
+  OpenTable t(path);
+  for (const auto& [code, qty] : records) AppendRecord(t, code, qty);
+  return path;
+}
 
 }  // namespace
 
@@ -120,9 +134,7 @@ TEST_F(DbfTest, CreatesTheHeaderDescriptorsAndTerminator) {
 TEST_F(DbfTest, LengthsEightAndTwentyGiveTheRecordLayout) {
   std::string path = Path("b.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"A|C|8", "B|C|20"}));
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   ASSERT_EQ(t.FieldCount(), 2);
   EXPECT_EQ(t.GetField(0)->Offset(), 1);
   EXPECT_EQ(t.GetField(1)->Offset(), 9);
@@ -144,9 +156,7 @@ TEST_F(DbfTest, NamesAreCutToTenBytesWithoutSplittingACharacter) {
     ASSERT_TRUE(CreateDBFFile(path, {std::string(given) + "|C|4"}));
     std::string name = gbk::FromUtf8(kept);
     EXPECT_EQ(Bytes(path).substr(32, 11), name + std::string(11 - name.size(), '\0')) << given;
-    TQdDBF t;
-    t.SetFileName(path);
-    t.Open();
+    OpenTable t(path);
     EXPECT_EQ(t.GetField(0)->FieldName(), kept);
     EXPECT_EQ(t.FieldByName(kept), t.GetField(0));
   }
@@ -186,9 +196,7 @@ TEST_F(DbfTest, DefinitionPartsAndRefusedDefinitions) {
 
 TEST_F(DbfTest, AppendPostAndZapWriteTheRecordsAndEndMarker) {
   std::string path = MakeTable();
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   EXPECT_TRUE(t.Active());
   EXPECT_TRUE(t.Bof());
   EXPECT_TRUE(t.Eof());
@@ -247,9 +255,7 @@ TEST_F(DbfTest, AppendPostAndZapWriteTheRecordsAndEndMarker) {
 TEST_F(DbfTest, FieldValuesArePaddedAlignedAndCut) {
   std::string path = Path("v.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"C5|C|5", "N5|N|5", "F5|F|5|2", "D8|D|8"}));
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   struct Case {
     const char* field;
     std::string text;
@@ -291,18 +297,8 @@ TEST_F(DbfTest, FieldValuesArePaddedAlignedAndCut) {
 }
 
 TEST_F(DbfTest, ReadsRecordsBackAndSeesWhatOthersAppend) {
-  std::string path = MakeTable();
-  {
-    TQdDBF w;
-    w.SetFileName(path);
-    w.Open();
-    AppendRecord(w, "A1", 1);
-    AppendRecord(w, "营业部", 2);
-    AppendRecord(w, "A3", 3);
-  }
-  TQdDBF r;
-  r.SetFileName(path);
-  r.Open();  // moves to the first record
+  std::string path = MakeTable("t.dbf", {{"A1", 1}, {"营业部", 2}, {"A3", 3}});
+  OpenTable r(path);  // moves to the first record
   EXPECT_EQ(r.RecNo(), 1);
   EXPECT_FALSE(r.Bof() || r.Eof());
   EXPECT_EQ(r.FieldByName("CODE")->AsString(), "A1");
@@ -319,9 +315,7 @@ TEST_F(DbfTest, ReadsRecordsBackAndSeesWhatOthersAppend) {
   EXPECT_EQ(r.FieldByName("CODE")->AsString(), "");
 
   // Another handle appends; the reader sees it.
-  TQdDBF w;
-  w.SetFileName(path);
-  w.Open();
+  OpenTable w(path);
   AppendRecord(w, "B4", 4);
   r.Go(4);
   EXPECT_FALSE(r.Eof());
@@ -339,13 +333,8 @@ TEST_F(DbfTest, ReadsRecordsBackAndSeesWhatOthersAppend) {
 }
 
 TEST_F(DbfTest, AShortRecordIsRefusedAndTheCurrentOneKept) {
-  std::string path = MakeTable();
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
-  AppendRecord(t, "R1", 1);
-  AppendRecord(t, "R2", 2);
-  AppendRecord(t, "R3", 3);
+  std::string path = MakeTable("t.dbf", {{"R1", 1}, {"R2", 2}, {"R3", 3}});
+  OpenTable t(path);
   // Cut the file inside the third record: 10 of its 15 bytes remain.
   ASSERT_EQ(::truncate(path.c_str(), 97 + 15 * 2 + 10), 0);
   t.Go(1);
@@ -417,9 +406,7 @@ TEST_F(DbfTest, ClosingEmptiesTheFieldList) {
   std::string two = MakeTable("two.dbf");
   std::string three = Path("three.dbf");
   ASSERT_TRUE(CreateDBFFile(three, {"X|C|3", "Y|C|3", "Z|N|3"}));
-  TQdDBF t;
-  t.SetFileName(two);
-  t.Open();
+  OpenTable t(two);
   EXPECT_EQ(t.Fields().Count(), 2);
   t.Close();
   EXPECT_EQ(t.Fields().Count(), 0);
@@ -439,9 +426,7 @@ TEST_F(DbfTest, ClosingEmptiesTheFieldList) {
 
 TEST_F(DbfTest, ALayoutRewrittenByAnotherProgramIsNotWrittenWithTheOldOne) {
   std::string path = MakeTable();
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   t.Append();
   t.FieldByName("CODE")->SetAsString("KEEP");
   // Another program rewrites the header with a longer record.
@@ -460,9 +445,7 @@ TEST_F(DbfTest, ALockHeldTooLongFailsAndThePendingRecordSurvives) {
   for (std::uint32_t startTicks : {1000u, 0xFFFFFFFFu - 1500u}) {
     SCOPED_TRACE(startTicks);
     std::string path = MakeTable("lock" + std::to_string(startTicks) + ".dbf");
-    TQdDBF t;
-    t.SetFileName(path);
-    t.Open();
+    OpenTable t(path);
     t.Append();
     t.FieldByName("CODE")->SetAsString("PENDING");
     t.FieldByName("QTY")->SetAsInteger(42);
@@ -486,9 +469,7 @@ TEST_F(DbfTest, ALockHeldTooLongFailsAndThePendingRecordSurvives) {
     // Once the other writer lets go, the retried post writes the same record.
     other.Release();
     t.Post();
-    TQdDBF r;
-    r.SetFileName(path);
-    r.Open();
+    OpenTable r(path);
     EXPECT_EQ(r.RecordCount(), 1u);
     EXPECT_EQ(r.FieldByName("CODE")->AsString(), "PENDING");
     EXPECT_EQ(r.FieldByName("QTY")->AsString(), "42");
@@ -497,9 +478,7 @@ TEST_F(DbfTest, ALockHeldTooLongFailsAndThePendingRecordSurvives) {
 
 TEST_F(DbfTest, TheWaitEndsWhenTheOtherWriterLetsGo) {
   std::string path = MakeTable();
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   LockHolder other(path);
   // A second handle of the same process is excluded like another process.
   TTimer timer(nullptr);
@@ -514,9 +493,7 @@ TEST_F(DbfTest, TheWaitEndsWhenTheOtherWriterLetsGo) {
 
 TEST_F(DbfTest, OnlyTheLockRangeBeyondTheDataExcludes) {
   std::string path = MakeTable();
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   {
     LockHolder onData(path, 0, 0x40000000);  // somebody locking the data itself
     AppendRecord(t, "A", 1);
@@ -580,9 +557,7 @@ TEST_F(DbfTest, TwoProcessesAppendingLoseNoRecord) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
   }
 
-  TQdDBF r;
-  r.SetFileName(path);
-  r.Open();
+  OpenTable r(path);
   ASSERT_EQ(r.RecordCount(), 2u * kEach);
   std::set<std::string> seen;
   for (int n = 1; n <= 2 * kEach; ++n) {
@@ -611,9 +586,7 @@ TEST_F(DbfTest, AnIndependentReaderReadsTheTableBack) {
   std::string path = Path("card.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"name|C|32", "id_no|C|32", "gender|C|2", "birthday|N|8", "id_addr|C|64",
                                    "fybl|N|5|4", "police|C|9", "photomd5|C|32"}));
-  TQdDBF t;
-  t.SetFileName(path);
-  t.Open();
+  OpenTable t(path);
   t.Zap();
   struct Row {
     const char* name;
