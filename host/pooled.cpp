@@ -92,10 +92,8 @@ const std::uint8_t* W4Packer::GetChannelBuffer() {
   return reinterpret_cast<const std::uint8_t*>(bytes_.data());
 }
 
-std::int32_t W4Packer::GetChannelLength() {
-  bytes_ = frame_.Encode();
-  return static_cast<std::int32_t>(bytes_.size());
-}
+// Leaves the buffer GetChannelBuffer handed out alone.
+std::int32_t W4Packer::GetChannelLength() { return static_cast<std::int32_t>(frame_.Encode().size()); }
 
 void W4Packer::SetBizData(const std::uint8_t* bytes, std::int32_t length) {
   frame_.body.assign(reinterpret_cast<const char*>(bytes), length > 0 ? static_cast<std::size_t>(length) : 0);
@@ -107,7 +105,7 @@ bool W4Unpacker::OpenChannelAnswer(const std::uint8_t* bytes, std::int32_t lengt
   auto f = AnswerFrame::Decode(bytes, length > 0 ? static_cast<std::size_t>(length) : 0);
   if (!f) {
     frame_ = AnswerFrame{};
-    errorNo_ = -201;
+    errorNo_ = unreadableErrorNo;
     errorText_ = "应答数据包格式错误";
     return false;
   }

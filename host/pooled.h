@@ -104,6 +104,10 @@ class W4Unpacker : public IW4Unpacker {
   std::string GetChannelErrorText() override { return errorText_; }
   bool OpenChannelAnswer(const std::uint8_t* bytes, std::int32_t length) override;
 
+  // The error number an unreadable frame leaves (tests set 0, as a reader
+  // that fails without saying why).
+  std::int32_t unreadableErrorNo = -201;
+
  private:
   AnswerFrame frame_;
   std::int32_t errorNo_ = 0;

@@ -18,6 +18,16 @@ struct TFieldByValue {
 // The field store: entries in insertion order, names unique and matched exactly.
 using TBusiField = std::vector<TFieldByValue>;
 
+class TBusiForm;
+
+// Creates the client viewer for a business window, opened on a page ('0' the
+// client's deputies, '1' the client's file), or null. F5 and F6 hand what it
+// made to the window, which shows it modally and frees it. None is installed
+// until the viewer's unit installs itself; without one F5 and F6 do nothing.
+using TClientViewerFactory = TCustomForm* (*)(TBusiForm* owner, char page);
+void SetClientViewerFactory(TClientViewerFactory factory);
+TClientViewerFactory ClientViewerFactory();
+
 class TBusiForm : public TAppForm {
  public:
   explicit TBusiForm(TComponent* owner);
@@ -25,6 +35,10 @@ class TBusiForm : public TAppForm {
   const char* ClassName() const override { return "TBusiForm"; }
 
   // ---- initialisation, hot keys, closing
+  // Fills the common record and takes the host's services; refuses the window
+  // when the host has no audit list (message, CloseBizForm, then rt::EAbort so
+  // that the window's own initialisation, which calls this one first, does not
+  // run).
   void InitBizForm() override;
   virtual void CloseBizForm();
   void OnHotKey(int commandId) override;
@@ -38,9 +52,16 @@ class TBusiForm : public TAppForm {
   int SendRequest(int functionId, int sysNode, bool showError, bool fillFromFields, int timeout);
   int SendAndWait(int timeout, bool showError);
   int SendFieldRequest(int functionId);
+  // Rebuilds the packet the builder finished with the values of the store;
+  // branch gets the store's branch_no when the packet declares it. False
+  // (nothing rebuilt) when the finished packet cannot be copied or read.
+  bool FillPacketFromFields(int& branch);
   void BeginRequestPacket();
   void ShowBizError();
   void PumpMessages(HWND window);
+  // True while the window waits for an answer: it refuses new requests then
+  // and keeps a close asked for until the wait is over.
+  bool Waiting() const { return waiting_ > 0; }
 
   // ---- the audit procedure
   int RunAuditCheck(int functionId, bool showError, bool showLevelMessage, const std::string& caption1,
@@ -63,6 +84,8 @@ class TBusiForm : public TAppForm {
   void ShowClientFileInfo();
   void OpenClientLayout();
 
+  void WndProc(TMessage& msg) override;
+
   TBusiField Fields;
   std::string ModuleName;
   bool AuditConfirmed = false;
@@ -71,6 +94,22 @@ class TBusiForm : public TAppForm {
   IPopupMessage* PopupMsg = nullptr;
   IAuditList* AuditList = nullptr;
   int EvaluationFunctionId = 0;
+
+ private:
+  class WaitScope;
+  // Shows why a request is refused while the window waits; true when refused.
+  bool RefuseWhileWaiting();
+  // Keeps a close message (or CloseBizForm) for the end of the wait.
+  void DeferClose(std::uint32_t msg);
+  void PostDeferredCloses();
+  void PacketCopyFailed();
+  void OpenClientViewer(char page, bool applyUIManage);
+  bool HasCurrentClient() const;
+  TCustomForm* TipTargetForm();
+
+  int waiting_ = 0;
+  bool refused_ = false;
+  std::vector<std::uint32_t> deferredCloses_;
 };
 
 // Checks a second operator for a counter audit (function 121042).

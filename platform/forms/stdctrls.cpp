@@ -595,6 +595,9 @@ rt::Variant TQd08SwitchLabel::GetProperty(const std::string& n) const {
 
 // ---- account edit
 
+TQd08IDEdit::TQd08IDEdit(TComponent* owner)
+    : TQd08Edit(owner), TipMessage(Application().RegisterWindowMessage("锦石桥ABC")) {}
+
 int TQd08IDEdit::InputKind() const {
   if (kind_ >= 0) return kind_;
   if (!SwitchLabelName.empty() && Owner()) {

@@ -344,7 +344,7 @@ struct TIdCardData {
 // window set for the typed account.
 class TQd08IDEdit : public TQd08Edit {
  public:
-  using TQd08Edit::TQd08Edit;
+  explicit TQd08IDEdit(TComponent* owner);
   const char* ClassName() const override { return "TQd08IDEdit"; }
   rt::TStringList Captions;
   std::string InputWay = "iwFundAccount";
@@ -370,9 +370,10 @@ class TQd08IDEdit : public TQd08Edit {
 
   bool Validate() override;
   void Reset() override;
-  // A tip message (our handling: kept in TipShown / TipTimeout).
+  // The tip message, registered under "锦石桥ABC" as the business windows
+  // register it (our handling: kept in TipShown / TipTimeout).
   void WndProc(TMessage& msg) override;
-  std::uint32_t TipMessage = 0;
+  std::uint32_t TipMessage;
   bool TipShown = false;
   int TipTimeout = 0;
 
