@@ -188,6 +188,19 @@ bool TBusiForm::RefuseWhileWaiting() {
   return true;
 }
 
+void TBusiForm::HostObjectsMissing() {
+  MsgBox("数据包发送失败\n\r错  误  号:-1\n\r错误信息:主机未提供请求打包或通讯对象", kWarning, kInfoIcon);
+}
+
+bool TBusiForm::ReadyToPack(IBizPacker*& packer, IW4Packer*& frame) {
+  if (refused_ || RefuseWhileWaiting()) return false;
+  packer = GetBizPacker();
+  frame = GetCommPacker();
+  if (packer && frame) return true;
+  HostObjectsMissing();
+  return false;
+}
+
 void TBusiForm::PacketCopyFailed() { MsgBox("请求数据包复制失败,请求未发送!", kWarning, kInfoIcon); }
 
 // ---- the field store
@@ -290,7 +303,7 @@ int TBusiForm::SendAndWait(int timeout, bool showError) {
   IW4Unpacker* answer = GetCommUnpacker();
   ICommChannel* comm = GetComm();
   if (!packer || !reader || !frame || !answer || !comm) {
-    MsgBox("数据包发送失败\n\r错  误  号:-1\n\r错误信息:主机未提供请求打包或通讯对象", kWarning, kInfoIcon);
+    HostObjectsMissing();
     return -1;
   }
   if (timeout == 0) {
@@ -342,19 +355,26 @@ int TBusiForm::SendAndWait(int timeout, bool showError) {
   return result;
 }
 
-int TBusiForm::SendFieldRequest(int functionId) {
-  if (refused_ || RefuseWhileWaiting()) return -1;
-  IBizPacker* packer = GetBizPacker();
-  IW4Packer* frame = GetCommPacker();
-  if (!packer || !frame) return SendAndWait(0, true);
+// Packs the store as text columns (256 wide, 2000 for a longer text), the
+// entries in store order; returns the store's branch_no (0 when absent).
+int TBusiForm::PackStore(IBizPacker* packer, bool withOpContent) {
   int branch = 0;
   packer->BeginPack();
   for (const TFieldByValue& f : Fields) {
+    if (!withOpContent && f.Name == "op_content") continue;
     packer->AddStrField(f.Name, StoreColumnWidth(f.Value));
     SetColumn(packer, f.Name, f.Value);
     if (f.Name == "branch_no") branch = IntOf(f.Value);
   }
   packer->EndPack();
+  return branch;
+}
+
+int TBusiForm::SendFieldRequest(int functionId) {
+  IBizPacker* packer = nullptr;
+  IW4Packer* frame = nullptr;
+  if (!ReadyToPack(packer, frame)) return -1;
+  int branch = PackStore(packer, true);
   frame->SetDestBranch(branch);
   frame->SetFunctionId(functionId);
   int node = IntOf(GetField("sysnode_id", 'I'));
@@ -477,20 +497,11 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
 }
 
 int TBusiForm::SubmitAudit(char auditCheck) {
-  if (refused_ || RefuseWhileWaiting()) return -1;
-  IBizPacker* p = GetBizPacker();
-  IW4Packer* frame = GetCommPacker();
-  if (!p || !frame) return SendAndWait(0, false);
+  IBizPacker* p = nullptr;
+  IW4Packer* frame = nullptr;
+  if (!ReadyToPack(p, frame)) return -1;
   // The store, packed whole but for op_content, which travels in its own column.
-  int branch = 0;
-  p->BeginPack();
-  for (const TFieldByValue& f : Fields) {
-    if (f.Name == "op_content") continue;
-    p->AddStrField(f.Name, StoreColumnWidth(f.Value));
-    SetColumn(p, f.Name, f.Value);
-    if (f.Name == "branch_no") branch = IntOf(f.Value);
-  }
-  p->EndPack();
+  int branch = PackStore(p, false);
   const std::uint8_t* bytes = p->GetPackBuffer();
   std::int32_t size = p->GetPackSize();
   if (!bytes || size < 0) {

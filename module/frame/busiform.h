@@ -103,6 +103,11 @@ class TBusiForm : public TAppForm {
   void DeferClose(std::uint32_t msg);
   void PostDeferredCloses();
   void PacketCopyFailed();
+  void HostObjectsMissing();
+  // The packer and frame packer of a request the window packs itself; false
+  // (after saying why) while it waits, when it was refused or the host lacks them.
+  bool ReadyToPack(IBizPacker*& packer, IW4Packer*& frame);
+  int PackStore(IBizPacker* packer, bool withOpContent);
   void OpenClientViewer(char page, bool applyUIManage);
   bool HasCurrentClient() const;
   TCustomForm* TipTargetForm();
