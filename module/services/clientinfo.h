@@ -1,0 +1,190 @@
+#pragma once
+// TClientInfo: loads the client that owns a fund account (function 143011, or
+// 160208 on a node of version "40"), makes that client the window's current
+// client, applies the status rule of item 1113 and, on request, shows the
+// long-term information, runs the risk-level check and hands the client to the
+// host's acknowledgement notice. For organisation clients it also loads the
+// organisation record (143022).
+#include <cstdint>
+#include <string>
+
+#include "services/sysconfig.h"
+
+class TBusiForm;
+
+// The organisation record of an institution client.
+struct TOrganInfo {
+  std::string client_id;
+  std::int32_t branch_no = 0;
+  std::string organ_code;
+  std::int32_t organ_audit_date = 0;
+  std::int32_t business_audit_date = 0;
+  std::int32_t organ_code_begindate = 0;
+  std::int32_t organ_code_enddate = 0;
+  std::string tax_register;
+  std::string business_licence;
+  std::string company_kind;
+  std::string work_range;
+  double register_fund = 0;
+  std::string register_money_type;  // up to 3 bytes
+  std::string home_page;
+  std::string id_address;
+  std::string address;
+  std::string zipcode;
+  std::string fax;
+  std::string e_mail;
+  char statement_flag = '\0';
+  std::string account_data;
+  std::string risk_info;
+  std::string msn_id;
+  std::string skype_id;
+  std::string developer;
+  std::string develop_source;
+  char cost_place = '\0';
+  // the legal representative
+  std::string instrepr_name;
+  char instrepr_id_kind = '\0';
+  std::string instrepr_id_no;
+  std::int32_t instrepr_id_begindate = 0;
+  std::int32_t instrepr_id_enddate = 0;
+  std::string instrepr_tel;
+  // the contact
+  std::string contact_name;
+  char contact_id_kind = '\0';
+  std::string contact_id_no;
+  std::int32_t contact_id_begindate = 0;
+  std::int32_t contact_id_enddate = 0;
+  std::string contact_tel;
+  // the relation
+  std::string relation_name;
+  char relation_id_kind = '\0';
+  std::string relation_id_no;
+  std::int32_t relation_id_begindate = 0;
+  std::int32_t relation_id_enddate = 0;
+  std::string relation_tel;
+  // the controlling holder
+  std::string control_holder;
+  char control_id_kind = '\0';
+  std::string control_id_no;
+  std::int32_t control_id_begindate = 0;
+  std::int32_t control_id_enddate = 0;
+  // the person on duty
+  std::string duty_name;
+  char duty_id_kind = '\0';
+  std::string duty_id_no;
+  std::int32_t duty_id_begindate = 0;
+  std::int32_t duty_id_enddate = 0;
+  std::string duty_tel;
+  std::string work_status_name;
+  std::int32_t tax_registe_begindate = 0;
+  std::int32_t tax_registe_enddate = 0;
+  char prove_id_kind = '\0';
+  std::string prove_id_no;
+  std::int32_t prove_id_begindate = 0;
+  std::int32_t prove_id_enddate = 0;
+  std::int32_t business_licence_begindate = 0;
+  std::int32_t business_licence_enddate = 0;
+  std::string industry_type;
+  std::string industry_range;
+  std::string issued_depart;
+  std::string en_contact_type;
+  char contact_freq = '\0';
+  std::string market_code;
+  std::string regtax_register;
+  std::int32_t regtax_registe_begindate = 0;
+  std::int32_t regtax_registe_enddate = 0;
+  std::string remark;
+  std::string city_no;
+  char state_owned_prop = '\0';
+  char market_prop = '\0';
+  char register_fund_prop = '\0';
+  std::string market_place;
+  std::string mobile_tel;
+  std::string office_tel;
+  std::string benefit_person;
+};
+
+// The client fields, each from the answer column of the same name.
+struct TClientFields {
+  std::string client_id;
+  std::int32_t branch_no = 0;
+  std::int32_t dev_branch_no = 0;
+  std::string client_card;
+  std::string client_name;
+  std::string full_name;
+  std::string fund_account;
+  std::int32_t corp_client_group = 0;
+  std::int32_t corp_risk_level = 0;
+  std::int32_t corp_begin_date = 0;
+  std::int32_t corp_end_date = 0;
+  char asset_level = '\0';
+  char client_gender = '\0';
+  std::string nationality;
+  char organ_flag = '\0';  // '0' an individual
+  char id_kind = '\0';
+  std::string id_no;
+  std::int32_t id_begindate = 0;
+  std::int32_t id_enddate = 0;
+  std::int32_t open_date = 0;
+  std::int32_t cancel_date = 0;
+  std::int32_t confirm_date = 0;
+  char client_status = '\0';  // as answered
+  char status = '\0';         // the effective status: '0' normal
+  std::int32_t aml_risk_level = 0;
+  char fundacct_status = '\0';
+  // contact fields, from the organisation record (empty for individuals)
+  std::string id_address;
+  std::string address;
+  std::string zipcode;
+  std::string e_mail;
+  std::string fax;
+  std::string contact_tel;
+  std::string relation_tel;
+  std::string mobile_tel;
+  std::string office_tel;
+  std::string benefit_person;
+  std::string remark;
+  std::string account_data;
+  std::string risk_info;
+  std::string msn_id;
+  std::string skype_id;
+  std::string developer;
+  std::string develop_source;
+  std::string industry_type;
+  std::string industry_range;
+  std::string issued_depart;
+  std::string en_contact_type;
+  char statement_flag = '\0';
+  char cost_place = '\0';
+  char contact_freq = '\0';
+  char state_owned_prop = '\0';
+  char market_prop = '\0';
+  char register_fund_prop = '\0';
+};
+
+class TClientInfo : public TClientFields {
+ public:
+  explicit TClientInfo(TBusiForm* owner) : SysConfig(owner), owner_(owner) {}
+  TClientInfo(const TClientInfo&) = delete;
+  TClientInfo& operator=(const TClientInfo&) = delete;
+  TBusiForm* OwnerForm() const { return owner_; }
+
+  bool GetClientInfo(const std::string& fundAccount, const std::string& clientId, bool showError, bool showLongInfo,
+                     bool checkRisk);
+  // GetOrganInfo, then CopyOrganInfo when it succeeds.
+  bool LoadOrganInfo(const std::string& fundAccount, const std::string& clientId, bool showError);
+  // False without a request for an individual client.
+  bool GetOrganInfo(const std::string& fundAccount, const std::string& clientId, bool showError);
+  // Copies the organisation's contact fields into the client's.
+  void CopyOrganInfo();
+
+  // The node version the last load asked for.
+  const std::string& NodeVersion() const { return nodeVersion_; }
+
+  TSysConfigList SysConfig;
+  TOrganInfo OrganInfo;
+
+ private:
+  TBusiForm* owner_;
+  std::string nodeVersion_;
+};

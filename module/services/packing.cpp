@@ -1,0 +1,89 @@
+#include "services/packing.h"
+
+#include "runtime/strings.h"
+#include "text/gbk.h"
+
+std::optional<rt::Variant> AnswerValue(IBizUnpacker* reader, const std::string& name) {
+  if (!reader) return std::nullopt;
+  IUnpackColumn* column = reader->FieldOf(rt::Variant(name));
+  if (!column) return std::nullopt;
+  return column->Value();
+}
+
+std::optional<std::string> AnswerText(IBizUnpacker* reader, const std::string& name) {
+  std::optional<rt::Variant> v = AnswerValue(reader, name);
+  if (!v) return std::nullopt;
+  return rt::CutAtZero(v->ToStr());
+}
+
+std::string AnswerStr(IBizUnpacker* reader, const std::string& name) {
+  return AnswerText(reader, name).value_or(std::string());
+}
+
+std::int32_t IntOf(const rt::Variant& v) {
+  if (v.IsNumber()) {
+    try {
+      return v.ToInt();
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return rt::TryStrToInt(rt::Trim(rt::CutAtZero(v.ToStr()))).value_or(0);
+}
+
+double FloatOf(const rt::Variant& v) {
+  if (v.IsNumber()) return v.ToFloat();
+  return rt::TryStrToFloat(rt::Trim(rt::CutAtZero(v.ToStr()))).value_or(0.0);
+}
+
+char CharOf(const rt::Variant& v) {
+  std::string s = rt::CutAtZero(v.ToStr());
+  return s.empty() ? '\0' : s[0];
+}
+
+char AnswerChar(IBizUnpacker* reader, const std::string& name) {
+  std::optional<rt::Variant> v = AnswerValue(reader, name);
+  return v ? CharOf(*v) : '\0';
+}
+
+std::int32_t AnswerInt(IBizUnpacker* reader, const std::string& name) {
+  std::optional<rt::Variant> v = AnswerValue(reader, name);
+  return v ? IntOf(*v) : 0;
+}
+
+double AnswerFloat(IBizUnpacker* reader, const std::string& name) {
+  std::optional<rt::Variant> v = AnswerValue(reader, name);
+  return v ? FloatOf(*v) : 0.0;
+}
+
+std::string FitField(std::string_view text, std::size_t fieldWidth) {
+  if (fieldWidth == 0) return {};
+  return gbk::Cut(rt::CutAtZero(text), fieldWidth - 1);
+}
+
+void PackValue(IBizPacker* packer, const std::string& name, const rt::Variant& value) {
+  if (!packer) return;
+  if (IPackColumn* column = packer->FieldByName(rt::Variant(name))) column->SetValue(value);
+}
+
+void BeginColumns(IBizPacker* packer, std::initializer_list<TColumnDecl> columns) {
+  packer->BeginPack();
+  for (const TColumnDecl& c : columns) {
+    if (c.type == 'I') packer->AddIntField(c.name);
+    else if (c.type == 'F') packer->AddFloatField(c.name, static_cast<std::uint8_t>(c.width));
+    else packer->AddStrField(c.name, c.width);
+  }
+}
+
+void PackOperatorHeader(IBizPacker* packer, const TRCommonInfo& info, int functionId, bool withPassword) {
+  PackValue(packer, "op_branch_no", info.BranchNo);
+  PackValue(packer, "operator_no", info.OperCode);
+  PackValue(packer, "user_type", CharText(info.LoginType));
+  if (withPassword) PackValue(packer, "op_password", info.Password);
+  PackValue(packer, "op_station", info.Mac);
+  PackValue(packer, "op_entrust_way", "4");
+  PackValue(packer, "menu_id", info.MenuId);
+  PackValue(packer, "function_id", functionId);
+}
+
+std::string CharText(char c) { return c == '\0' ? std::string() : std::string(1, c); }
