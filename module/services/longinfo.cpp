@@ -97,9 +97,7 @@ bool TClientLongInfo::GetLongInfo() {
 
 bool TClientLongInfo::NeedsUpdate() const {
   const rt::TDate today = sys::Today();
-  const int d = confirm_date;
-  const rt::TDate confirmed =
-      rt::IsValidDate(d / 10000, d % 10000 / 100, d % 100) ? rt::IntToDate(d) : today;
+  const rt::TDate confirmed = DateOf(confirm_date).value_or(today);
   return std::llabs(rt::DaysBetween(confirmed, today)) > kMaxConfirmAgeDays;
 }
 

@@ -1,5 +1,7 @@
 #include "services/packing.h"
 
+#include "frame/utils.h"
+#include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "text/gbk.h"
 
@@ -13,7 +15,7 @@ std::optional<rt::Variant> AnswerValue(IBizUnpacker* reader, const std::string& 
 std::optional<std::string> AnswerText(IBizUnpacker* reader, const std::string& name) {
   std::optional<rt::Variant> v = AnswerValue(reader, name);
   if (!v) return std::nullopt;
-  return rt::CutAtZero(v->ToStr());
+  return VarToStrZ(*v);
 }
 
 std::string AnswerStr(IBizUnpacker* reader, const std::string& name) {
@@ -28,18 +30,15 @@ std::int32_t IntOf(const rt::Variant& v) {
       return 0;
     }
   }
-  return rt::TryStrToInt(rt::Trim(rt::CutAtZero(v.ToStr()))).value_or(0);
+  return rt::TryStrToInt(rt::Trim(VarToStrZ(v))).value_or(0);
 }
 
 double FloatOf(const rt::Variant& v) {
   if (v.IsNumber()) return v.ToFloat();
-  return rt::TryStrToFloat(rt::Trim(rt::CutAtZero(v.ToStr()))).value_or(0.0);
+  return rt::TryStrToFloat(rt::Trim(VarToStrZ(v))).value_or(0.0);
 }
 
-char CharOf(const rt::Variant& v) {
-  std::string s = rt::CutAtZero(v.ToStr());
-  return s.empty() ? '\0' : s[0];
-}
+char CharOf(const rt::Variant& v) { return FirstChar(VarToStrZ(v)); }
 
 char AnswerChar(IBizUnpacker* reader, const std::string& name) {
   std::optional<rt::Variant> v = AnswerValue(reader, name);
@@ -54,6 +53,14 @@ std::int32_t AnswerInt(IBizUnpacker* reader, const std::string& name) {
 double AnswerFloat(IBizUnpacker* reader, const std::string& name) {
   std::optional<rt::Variant> v = AnswerValue(reader, name);
   return v ? FloatOf(*v) : 0.0;
+}
+
+std::optional<rt::TDate> DateOf(int yyyymmdd) {
+  try {
+    return IntToDate(yyyymmdd);
+  } catch (const rt::EConvertError&) {
+    return std::nullopt;
+  }
 }
 
 std::string FitField(std::string_view text, std::size_t fieldWidth) {

@@ -12,6 +12,7 @@
 
 #include "frame/appform.h"
 #include "hostapi/services.h"
+#include "runtime/date.h"
 #include "runtime/variant.h"
 
 // One declared column: 'I' integer, 'S' text of `width`, 'F' float with
@@ -47,6 +48,9 @@ double AnswerFloat(IBizUnpacker* reader, const std::string& name);
 std::int32_t IntOf(const rt::Variant& v);
 double FloatOf(const rt::Variant& v);
 char CharOf(const rt::Variant& v);
+
+// The calendar date of a YYYYMMDD number; nothing when it is no date.
+std::optional<rt::TDate> DateOf(int yyyymmdd);
 
 // A text as a zero-terminated field of `fieldWidth` bytes holds it: cut before a
 // zero character, then to fieldWidth - 1 GBK bytes on a character boundary.

@@ -4,9 +4,9 @@
 
 #include "frame/busiform.h"
 #include "frame/hostservices.h"
+#include "frame/utils.h"
 #include "runtime/date.h"
 #include "services/packing.h"
-#include "system/clock.h"
 
 void GetSysnodeVersion(TBusiForm* form, int branchNo, char assetProp, std::string& version) {
   version.clear();
@@ -46,7 +46,8 @@ int CheckRiskLevel(TBusiForm* form, char paperType, char organFlag, int corpRisk
   // An end date that is no calendar date (a month above 12, say) is no rating
   // either: it gives the never-rated result instead of a conversion error
   // escaping into the window's validation.
-  if (endDate < 1 || !rt::IsValidDate(endDate / 10000, endDate % 10000 / 100, endDate % 100)) {
+  const std::optional<rt::TDate> end = DateOf(endDate);
+  if (endDate < 1 || !end) {
     show("该客户未进行风险评级");
     return rlNotRated;
   }
@@ -54,14 +55,14 @@ int CheckRiskLevel(TBusiForm* form, char paperType, char organFlag, int corpRisk
     show("客户风险等级：" + TDictService::GetCaptionOfInt(info.Dictionary, "corp_risk_level", corpRiskLevel) + "\n" +
          "客户风险等级到期日期 " + std::to_string(endDate) + "\r\n" + closing);
   };
-  const int today = rt::DateToInt(sys::Today());
+  const int today = CurrentDateInt();
   if (today >= endDate) {
     expiry("该客户风险等级已到期");
     return rlExpired;
   }
   // More months ahead than lie between year 1 and the end date warn from any day.
   const int months = std::clamp(advanceMonth, -1200000, (endDate / 10000 - 1) * 12);
-  const int warnFrom = rt::DateToInt(rt::IncMonth(rt::IntToDate(endDate), -months));
+  const int warnFrom = DateToInt(rt::IncMonth(*end, -months));
   if (today >= warnFrom) {
     expiry("该客户风险等级即将到期");
     return rlExpiring;

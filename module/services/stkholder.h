@@ -3,7 +3,8 @@
 // of a fund account, for a window's stock-account combo box (function 150050).
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "frame/utils.h"
 
 class TBusiForm;
 
@@ -38,17 +39,7 @@ struct TStkAccount {
 };
 
 // The accounts in answer order; each record goes with its removal.
-class TStkAccoList {
- public:
-  int Count() const { return static_cast<int>(items_.size()); }
-  const TStkAccount& Items(int index) const { return items_.at(index); }
-  void Add(const TStkAccount& account) { items_.push_back(account); }
-  void Delete(int index) { items_.erase(items_.begin() + index); }
-  void Clear() { items_.clear(); }
-
- private:
-  std::vector<TStkAccount> items_;
-};
+using TStkAccoList = TMyList<TStkAccount>;
 
 class TStkHolder {
  public:
@@ -61,7 +52,7 @@ class TStkHolder {
 
   const TStkAccoList& Accounts() const { return list_; }
   int Count() const { return list_.Count(); }
-  const TStkAccount& Items(int index) const { return list_.Items(index); }
+  const TStkAccount& Items(int index) const { return *list_.Items(index); }
 
  private:
   TBusiForm* owner_;

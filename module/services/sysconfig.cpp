@@ -1,6 +1,7 @@
 #include "services/sysconfig.h"
 
 #include "frame/busiform.h"
+#include "frame/utils.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "services/packing.h"
@@ -70,7 +71,7 @@ bool TSysConfigList::GetIntConfig(int configNo, std::int32_t& value, int branchN
 bool TSysConfigList::GetStrConfig(int configNo, std::string& value, int branchNo) {
   rt::Variant v;
   if (ReadSysConfig(owner_, configNo, "str_config", branchNo, v) != TConfigRead::Found) return false;
-  value = rt::CutAtZero(v.ToStr());
+  value = VarToStrZ(v);
   return true;
 }
 
