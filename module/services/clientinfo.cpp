@@ -1,5 +1,7 @@
 #include "services/clientinfo.h"
 
+#include <tuple>
+
 #include "frame/busiform.h"
 #include "runtime/strings.h"
 #include "services/longinfo.h"
@@ -152,35 +154,20 @@ bool TClientInfo::GetOrganInfo(const std::string& fundAccount, const std::string
   text("developer", o.developer);
   text("develop_source", o.develop_source);
   character("cost_place", o.cost_place);
-  text("instrepr_name", o.instrepr_name);
-  character("instrepr_id_kind", o.instrepr_id_kind);
-  text("instrepr_id_no", o.instrepr_id_no);
-  number("instrepr_id_begindate", o.instrepr_id_begindate);
-  number("instrepr_id_enddate", o.instrepr_id_enddate);
-  text("instrepr_tel", o.instrepr_tel);
-  text("contact_name", o.contact_name);
-  character("contact_id_kind", o.contact_id_kind);
-  text("contact_id_no", o.contact_id_no);
-  number("contact_id_begindate", o.contact_id_begindate);
-  number("contact_id_enddate", o.contact_id_enddate);
-  text("contact_tel", o.contact_tel);
-  text("relation_name", o.relation_name);
-  character("relation_id_kind", o.relation_id_kind);
-  text("relation_id_no", o.relation_id_no);
-  number("relation_id_begindate", o.relation_id_begindate);
-  number("relation_id_enddate", o.relation_id_enddate);
-  text("relation_tel", o.relation_tel);
-  text("control_holder", o.control_holder);
-  character("control_id_kind", o.control_id_kind);
-  text("control_id_no", o.control_id_no);
-  number("control_id_begindate", o.control_id_begindate);
-  number("control_id_enddate", o.control_id_enddate);
-  text("duty_name", o.duty_name);
-  character("duty_id_kind", o.duty_id_kind);
-  text("duty_id_no", o.duty_id_no);
-  number("duty_id_begindate", o.duty_id_begindate);
-  number("duty_id_enddate", o.duty_id_enddate);
-  text("duty_tel", o.duty_tel);
+  for (auto [person, prefix, nameColumn, telColumn] :
+       {std::tuple<TOrganPerson*, std::string, const char*, const char*>{&o.instrepr, "instrepr", "instrepr_name",
+                                                                         "instrepr_tel"},
+        {&o.contact, "contact", "contact_name", "contact_tel"},
+        {&o.relation, "relation", "relation_name", "relation_tel"},
+        {&o.control, "control", "control_holder", nullptr},
+        {&o.duty, "duty", "duty_name", "duty_tel"}}) {
+    person->name = AnswerStr(r, nameColumn);
+    person->id_kind = AnswerChar(r, prefix + "_id_kind");
+    person->id_no = AnswerStr(r, prefix + "_id_no");
+    person->id_begindate = AnswerInt(r, prefix + "_id_begindate");
+    person->id_enddate = AnswerInt(r, prefix + "_id_enddate");
+    if (telColumn) person->tel = AnswerStr(r, telColumn);
+  }
   text("work_status_name", o.work_status_name);
   number("tax_registe_begindate", o.tax_registe_begindate);
   number("tax_registe_enddate", o.tax_registe_enddate);
@@ -217,32 +204,7 @@ bool TClientInfo::GetOrganInfo(const std::string& fundAccount, const std::string
 }
 
 void TClientInfo::CopyOrganInfo() {
-  const TOrganInfo& o = OrganInfo;
-  id_address = o.id_address;
-  address = o.address;
-  zipcode = o.zipcode;
-  e_mail = o.e_mail;
-  fax = o.fax;
-  contact_tel = o.contact_tel;
-  statement_flag = o.statement_flag;
-  account_data = o.account_data;
-  risk_info = o.risk_info;
-  msn_id = o.msn_id;
-  skype_id = o.skype_id;
-  developer = o.developer;
-  develop_source = o.develop_source;
-  cost_place = o.cost_place;
-  remark = o.remark;
-  industry_type = o.industry_type;
-  industry_range = o.industry_range;
-  issued_depart = o.issued_depart;
-  en_contact_type = o.en_contact_type;
-  contact_freq = o.contact_freq;
-  state_owned_prop = o.state_owned_prop;
-  market_prop = o.market_prop;
-  register_fund_prop = o.register_fund_prop;
-  relation_tel = o.relation_tel;
-  mobile_tel = o.mobile_tel;
-  office_tel = o.office_tel;
-  benefit_person = o.benefit_person;
+  static_cast<TContactFields&>(*this) = OrganInfo;
+  contact_tel = OrganInfo.contact.tel;
+  relation_tel = OrganInfo.relation.tel;
 }

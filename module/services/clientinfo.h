@@ -12,8 +12,49 @@
 
 class TBusiForm;
 
+// The contact fields the organisation record gives and the client takes over
+// (CopyOrganInfo); empty for individual clients.
+struct TContactFields {
+  std::string id_address;
+  std::string address;
+  std::string zipcode;
+  std::string fax;
+  std::string e_mail;
+  char statement_flag = '\0';
+  std::string account_data;
+  std::string risk_info;
+  std::string msn_id;
+  std::string skype_id;
+  std::string developer;
+  std::string develop_source;
+  char cost_place = '\0';
+  std::string industry_type;
+  std::string industry_range;
+  std::string issued_depart;
+  std::string en_contact_type;
+  char contact_freq = '\0';
+  std::string remark;
+  char state_owned_prop = '\0';
+  char market_prop = '\0';
+  char register_fund_prop = '\0';
+  std::string mobile_tel;
+  std::string office_tel;
+  std::string benefit_person;
+};
+
+// One of the organisation's persons: columns <prefix>_id_kind, _id_no,
+// _id_begindate, _id_enddate, and its own name and telephone columns.
+struct TOrganPerson {
+  std::string name;
+  char id_kind = '\0';
+  std::string id_no;
+  std::int32_t id_begindate = 0;
+  std::int32_t id_enddate = 0;
+  std::string tel;  // none for the controlling holder
+};
+
 // The organisation record of an institution client.
-struct TOrganInfo {
+struct TOrganInfo : TContactFields {
   std::string client_id;
   std::int32_t branch_no = 0;
   std::string organ_code;
@@ -28,53 +69,11 @@ struct TOrganInfo {
   double register_fund = 0;
   std::string register_money_type;  // up to 3 bytes
   std::string home_page;
-  std::string id_address;
-  std::string address;
-  std::string zipcode;
-  std::string fax;
-  std::string e_mail;
-  char statement_flag = '\0';
-  std::string account_data;
-  std::string risk_info;
-  std::string msn_id;
-  std::string skype_id;
-  std::string developer;
-  std::string develop_source;
-  char cost_place = '\0';
-  // the legal representative
-  std::string instrepr_name;
-  char instrepr_id_kind = '\0';
-  std::string instrepr_id_no;
-  std::int32_t instrepr_id_begindate = 0;
-  std::int32_t instrepr_id_enddate = 0;
-  std::string instrepr_tel;
-  // the contact
-  std::string contact_name;
-  char contact_id_kind = '\0';
-  std::string contact_id_no;
-  std::int32_t contact_id_begindate = 0;
-  std::int32_t contact_id_enddate = 0;
-  std::string contact_tel;
-  // the relation
-  std::string relation_name;
-  char relation_id_kind = '\0';
-  std::string relation_id_no;
-  std::int32_t relation_id_begindate = 0;
-  std::int32_t relation_id_enddate = 0;
-  std::string relation_tel;
-  // the controlling holder
-  std::string control_holder;
-  char control_id_kind = '\0';
-  std::string control_id_no;
-  std::int32_t control_id_begindate = 0;
-  std::int32_t control_id_enddate = 0;
-  // the person on duty
-  std::string duty_name;
-  char duty_id_kind = '\0';
-  std::string duty_id_no;
-  std::int32_t duty_id_begindate = 0;
-  std::int32_t duty_id_enddate = 0;
-  std::string duty_tel;
+  TOrganPerson instrepr;  // the legal representative
+  TOrganPerson contact;
+  TOrganPerson relation;
+  TOrganPerson control;   // the controlling holder
+  TOrganPerson duty;
   std::string work_status_name;
   std::int32_t tax_registe_begindate = 0;
   std::int32_t tax_registe_enddate = 0;
@@ -84,28 +83,16 @@ struct TOrganInfo {
   std::int32_t prove_id_enddate = 0;
   std::int32_t business_licence_begindate = 0;
   std::int32_t business_licence_enddate = 0;
-  std::string industry_type;
-  std::string industry_range;
-  std::string issued_depart;
-  std::string en_contact_type;
-  char contact_freq = '\0';
   std::string market_code;
   std::string regtax_register;
   std::int32_t regtax_registe_begindate = 0;
   std::int32_t regtax_registe_enddate = 0;
-  std::string remark;
   std::string city_no;
-  char state_owned_prop = '\0';
-  char market_prop = '\0';
-  char register_fund_prop = '\0';
   std::string market_place;
-  std::string mobile_tel;
-  std::string office_tel;
-  std::string benefit_person;
 };
 
 // The client fields, each from the answer column of the same name.
-struct TClientFields {
+struct TClientFields : TContactFields {
   std::string client_id;
   std::int32_t branch_no = 0;
   std::int32_t dev_branch_no = 0;
@@ -132,34 +119,9 @@ struct TClientFields {
   char status = '\0';         // the effective status: '0' normal
   std::int32_t aml_risk_level = 0;
   char fundacct_status = '\0';
-  // contact fields, from the organisation record (empty for individuals)
-  std::string id_address;
-  std::string address;
-  std::string zipcode;
-  std::string e_mail;
-  std::string fax;
+  // the organisation's contact and relation telephones
   std::string contact_tel;
   std::string relation_tel;
-  std::string mobile_tel;
-  std::string office_tel;
-  std::string benefit_person;
-  std::string remark;
-  std::string account_data;
-  std::string risk_info;
-  std::string msn_id;
-  std::string skype_id;
-  std::string developer;
-  std::string develop_source;
-  std::string industry_type;
-  std::string industry_range;
-  std::string issued_depart;
-  std::string en_contact_type;
-  char statement_flag = '\0';
-  char cost_place = '\0';
-  char contact_freq = '\0';
-  char state_owned_prop = '\0';
-  char market_prop = '\0';
-  char register_fund_prop = '\0';
 };
 
 class TClientInfo : public TClientFields {

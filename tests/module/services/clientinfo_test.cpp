@@ -216,10 +216,10 @@ TEST_F(ClientInfoTest, OrganisationRecordAndItsContacts) {
   EXPECT_EQ(o.organ_code, "91110000");
   EXPECT_DOUBLE_EQ(o.register_fund, 5000000.0);
   EXPECT_EQ(o.register_money_type, "CNY");
-  EXPECT_EQ(o.instrepr_name, "王五");
-  EXPECT_EQ(o.instrepr_id_kind, '0');
-  EXPECT_EQ(o.control_holder, "某集团");
-  EXPECT_EQ(o.duty_tel, "010-6666");
+  EXPECT_EQ(o.instrepr.name, "王五");
+  EXPECT_EQ(o.instrepr.id_kind, '0');
+  EXPECT_EQ(o.control.name, "某集团");
+  EXPECT_EQ(o.duty.tel, "010-6666");
   EXPECT_EQ(o.market_place, "上海");
   EXPECT_EQ(o.office_tel, "");  // after the missing mobile_tel
   EXPECT_EQ(client.address, "北京市西城区");
