@@ -32,7 +32,7 @@ bool TClientInfo::GetClientInfo(const std::string& fundAccount, const std::strin
   PackValue(p, "fund_account", fundAccount);
   PackValue(p, "client_id", clientId);
   PackValue(p, "branch_no", newNode ? info.BranchNo : info.ClientBranchNo);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(functionId, info.SysID, showError, false, 0) != 0) {
     owner_->SetClientId("");
     return false;
@@ -118,7 +118,7 @@ bool TClientInfo::GetOrganInfo(const std::string& fundAccount, const std::string
   PackValue(p, "fund_account", fundAccount);
   PackValue(p, "client_id", clientId);
   PackValue(p, "branch_no", 0);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(143022, info.SysID, showError, false, 0) != 0) return false;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();

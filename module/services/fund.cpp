@@ -50,7 +50,7 @@ bool TFund::LocateAccount(char way, const std::string& content, const std::strin
   PackValue(p, "position_str", "0");
   PackValue(p, "request_num", 30);
   PackValue(p, "fund_account", padded);
-  p->EndPack();
+  EndColumns(p);
 
   if (owner_->SendRequest(144029, info.SysID, showError, false, 0) != 0) {
     owner_->SetFundAccount("");
@@ -90,7 +90,7 @@ void TFund::ShowClientNotices() {
   BeginColumns(p, {{"client_id", 'S', 18}, {"action_in", 'I'}});
   PackValue(p, "client_id", info.ClientId);
   PackValue(p, "action_in", 1);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(143033, info.SysID, false, false, 0) != 0) return;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();
@@ -115,7 +115,7 @@ bool TFund::GetAccountInfo(const std::string& fundAccount, bool showError) {
                    {"function_id", 'I'}, {"fund_account", 'S', 18}});
   PackOperatorHeader(p, info, 144032);
   PackValue(p, "fund_account", fundAccount);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(144032, info.SysID, showError, false, 0) != 0) return false;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();
@@ -145,7 +145,7 @@ bool TFund::FillSubAccounts(TQd08IDEdit* edit, const std::string& clientId) {
   PackValue(p, "branch_no", 0);
   PackValue(p, "audit_action", "0");
   PackValue(p, "client_id", clientId);
-  p->EndPack();
+  EndColumns(p);
 
   // Straight on the window's channel, addressed as every request is (the
   // operator's branch and system node): the frame packer may still hold the
@@ -153,7 +153,7 @@ bool TFund::FillSubAccounts(TQd08IDEdit* edit, const std::string& clientId) {
   ICommChannel* channel = owner_->GetComm();
   IW4Packer* frame = owner_->GetCommPacker();
   IW4Unpacker* answer = owner_->GetCommUnpacker();
-  if (!channel || !frame || !answer) return false;
+  if (!p || !channel || !frame || !answer) return false;
   constexpr int kSendTimeout = 5000;
   constexpr int kReceiveWait = 2000;
   frame->SetDestBranch(info.BranchNo);
@@ -170,7 +170,7 @@ bool TFund::FillSubAccounts(TQd08IDEdit* edit, const std::string& clientId) {
   if (!answer->OpenChannelAnswer(data, size)) return false;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();
-  if (!r->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize())) return false;
+  if (!r || !r->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize())) return false;
   r->First();
   if (answer->GetReturnCode() != 0) {
     owner_->MsgBox("错  误  号:" + AnswerStr(r, "error_no") + "\n\r" + "错误路径:" + AnswerStr(r, "error_pathinfo") +
@@ -202,7 +202,7 @@ bool TFund::QueryBalance(const std::string& moneyType, const std::string& fundAc
   PackValue(p, "fund_account", fundAccount);
   PackValue(p, "money_type", moneyType);
   PackValue(p, "action_str", actionStr);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(201044, info.SysID, showError == '0', false, 0) != 0) return false;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();

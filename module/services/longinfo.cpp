@@ -74,7 +74,7 @@ bool TClientLongInfo::GetLongInfo() {
   PackValue(p, "fund_account", " ");
   PackValue(p, "client_id", client_id);
   PackValue(p, "branch_no", info.ClientBranchNo);
-  p->EndPack();
+  EndColumns(p);
   // An error answer is no information either (its rows are the error's own).
   if (owner_->SendRequest(143302, info.SysID, false, false, 0) != 0) return false;
   IBizUnpacker* r = owner_->GetBizUnpacker();

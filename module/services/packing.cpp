@@ -74,12 +74,22 @@ void PackValue(IBizPacker* packer, const std::string& name, const rt::Variant& v
 }
 
 void BeginColumns(IBizPacker* packer, std::initializer_list<TColumnDecl> columns) {
+  if (!packer) return;
   packer->BeginPack();
+  AddColumns(packer, columns);
+}
+
+void AddColumns(IBizPacker* packer, std::initializer_list<TColumnDecl> columns) {
+  if (!packer) return;
   for (const TColumnDecl& c : columns) {
     if (c.type == 'I') packer->AddIntField(c.name);
     else if (c.type == 'F') packer->AddFloatField(c.name, static_cast<std::uint8_t>(c.width));
     else packer->AddStrField(c.name, c.width);
   }
+}
+
+void EndColumns(IBizPacker* packer) {
+  if (packer) packer->EndPack();
 }
 
 void PackOperatorHeader(IBizPacker* packer, const TRCommonInfo& info, int functionId, bool withPassword) {

@@ -23,8 +23,12 @@ struct TColumnDecl {
   int width = 0;
 };
 
-// Begins a packet on the packer and declares the columns in their order.
+// Begins a packet on the packer and declares the columns in their order; adds
+// columns to a packet begun; ends it. A host without a packer gets nothing
+// here, and the common send says what is missing.
 void BeginColumns(IBizPacker* packer, std::initializer_list<TColumnDecl> columns);
+void AddColumns(IBizPacker* packer, std::initializer_list<TColumnDecl> columns);
+void EndColumns(IBizPacker* packer);
 // Sets those operator header columns that were declared, from the common
 // record: op_branch_no, operator_no, user_type, op_password (unless
 // withPassword is false), op_station, op_entrust_way "4", menu_id, function_id.

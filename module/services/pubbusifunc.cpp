@@ -16,7 +16,7 @@ void GetSysnodeVersion(TBusiForm* form, int branchNo, char assetProp, std::strin
   PackValue(p, "branch_no", branchNo);
   PackValue(p, "asset_prop", CharText(assetProp));
   PackValue(p, "fund_account", "");
-  p->EndPack();
+  EndColumns(p);
   if (form->SendRequest(144067, info.SysID, true, false, 5000) != 0) return;
   IBizUnpacker* r = form->GetBizUnpacker();
   r->First();
@@ -35,7 +35,7 @@ int CheckRiskLevel(TBusiForm* form, char paperType, char organFlag, int corpRisk
   PackValue(p, "paper_type", CharText(paperType));
   PackValue(p, "organ_flag", CharText(organFlag));
   PackValue(p, "corp_risk_level", corpRiskLevel);
-  p->EndPack();
+  EndColumns(p);
   if (form->SendRequest(148024, info.SysID, true, false, 0) != 0) return rlValid;
   IBizUnpacker* r = form->GetBizUnpacker();
   r->First();

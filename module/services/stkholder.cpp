@@ -10,12 +10,8 @@ bool TStkHolder::QueryHolders(const std::string& fundAccount, char exchangeType,
   const TRCommonInfo info = owner_->GetCommonInfo();
   owner_->BeginRequestPacket();
   IBizPacker* p = owner_->GetBizPacker();
-  p->AddStrField("fund_account", 18);
-  p->AddStrField("exchange_type", 4);
-  p->AddStrField("stock_account", 15);
-  p->AddStrField("stock_code", 6);
-  p->AddStrField("main_flag", 1);
-  p->AddIntField("request_num");
+  AddColumns(p, {{"fund_account", 'S', 18}, {"exchange_type", 'S', 4}, {"stock_account", 'S', 15},
+                 {"stock_code", 'S', 6}, {"main_flag", 'S', 1}, {"request_num", 'I'}});
   PackValue(p, "function_id", 150050);
   PackValue(p, "fund_account", fundAccount);
   PackValue(p, "exchange_type", CharText(exchangeType));
@@ -23,7 +19,7 @@ bool TStkHolder::QueryHolders(const std::string& fundAccount, char exchangeType,
   PackValue(p, "stock_code", stockCode);
   PackValue(p, "main_flag", CharText(mainFlag));
   PackValue(p, "request_num", 0);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(150050, info.SysID, true, false, 0) != 0) return false;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();

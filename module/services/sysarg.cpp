@@ -14,7 +14,7 @@ TSysArgInfo* TSysArg::GetSysArg() {
   BeginColumns(p, {{"op_branch_no", 'I'}, {"operator_no", 'S', 32}, {"op_password", 'S', 32},
                    {"op_station", 'S', 32}, {"op_entrust_way", 'S', 1}, {"function_id", 'I'}});
   PackOperatorHeader(p, info, 110002);
-  p->EndPack();
+  EndColumns(p);
   if (owner_->SendRequest(110002, info.SysID, true, false, 0) != 0) return info_;
 
   IBizUnpacker* r = owner_->GetBizUnpacker();

@@ -35,7 +35,7 @@ TConfigRead ReadSysConfig(TBusiForm* form, int configNo, const std::string& colu
   PackOperatorHeader(p, info, 110006);
   PackValue(p, "branch_no", branchNo);
   PackValue(p, "config_no", configNo);
-  p->EndPack();
+  EndColumns(p);
   if (form->SendRequest(110006, info.SysID, true, false, 0) != 0) return TConfigRead::Failed;
 
   IBizUnpacker* r = form->GetBizUnpacker();

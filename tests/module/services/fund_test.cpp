@@ -278,4 +278,17 @@ TEST_F(FundTest, BalanceKeepsTheLastRow) {
   EXPECT_EQ(t.ui.dialogs.size(), 1u);
 }
 
+TEST(Fund, AHostWithoutPooledObjectsGetsRefusalsNotACrash) {
+  th::TestHost t;
+  t.host->Services().Remove("ObjectPool");
+  TBusiForm* w = svc::OpenWindow(t);
+  TFund fund(w);
+  EXPECT_FALSE(fund.LocateAccount('1', "0", "", "10001", true));
+  EXPECT_FALSE(fund.GetAccountInfo("10001", true));
+  EXPECT_FALSE(fund.FillSubAccounts(nullptr, "C001"));
+  EXPECT_FALSE(fund.QueryBalance("0", "10001", '0', ""));
+  EXPECT_TRUE(t.backend.Requests().empty());
+  EXPECT_FALSE(t.ui.dialogs.empty());  // the common send said why
+}
+
 }  // namespace
