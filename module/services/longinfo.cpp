@@ -1,6 +1,7 @@
 #include "services/longinfo.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "forms/stdctrls.h"
 #include "frame/busiform.h"
@@ -52,15 +53,10 @@ void ShowClientLongInfo(TBusiForm* form, const std::string& clientId) {
   TClientLongInfo info(form);
   info.client_id = clientId;
   if (!info.GetLongInfo() || !info.NeedsShow()) return;
-  TfrmLongInfo* window = TfrmLongInfo::Create(form);
-  try {
-    window->SetLongInfo(&info);
-    window->ShowModal();
-  } catch (...) {
-    TComponent::Free(window);
-    throw;
-  }
-  TComponent::Free(window);
+  std::unique_ptr<TfrmLongInfo, void (*)(TfrmLongInfo*)> window(TAppForm::CreateForm<TfrmLongInfo>(form),
+                                                                [](TfrmLongInfo* f) { TComponent::Free(f); });
+  window->SetLongInfo(&info);
+  window->ShowModal();
 }
 
 bool TClientLongInfo::GetLongInfo() {
@@ -123,16 +119,7 @@ void TfrmLongInfo::DeclareLayout(THandlerTable& t) {
   t.On("hbtCancelClick", this, &TfrmLongInfo::hbtCancelClick);
 }
 
-TfrmLongInfo* TfrmLongInfo::Create(TBusiForm* owner) {
-  auto* form = new TfrmLongInfo(owner);
-  try {
-    form->LoadLayout(ModuleLayout(form->ClassName()), ModuleClasses());
-  } catch (...) {
-    TComponent::Free(form);
-    throw;
-  }
-  return form;
-}
+void TfrmLongInfo::BuildFromLayout() { LoadLayout(ModuleLayout(ClassName()), ModuleClasses()); }
 
 TBusiForm* TfrmLongInfo::OwnerWindow() const {
   if (info_ && info_->OwnerForm()) return info_->OwnerForm();

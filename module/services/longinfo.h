@@ -65,8 +65,8 @@ class TfrmLongInfo : public TCustomForm {
   const char* ClassName() const override { return "TfrmLongInfo"; }
   void DeclareLayout(THandlerTable& table) override;
 
-  // The window built from its layout, owned by the business window.
-  static TfrmLongInfo* Create(TBusiForm* owner);
+  // Built from the module's layout (TAppForm::CreateForm).
+  void BuildFromLayout();
 
   void SetLongInfo(TClientLongInfo* info) { info_ = info; }
   void FormShow(TComponent* sender);

@@ -48,7 +48,7 @@ TEST_F(LongInfoTest, ShowsTheClientAndThePendingPaperwork) {
     shown.push_back(th::Get<TLabel>(&f, "lblTIps").Visible() ? "tip" : "no tip");
     for (const std::string& item : th::Get<TQd08CheckListBox>(&f, "lstAccountData").Items.Lines())
       shown.push_back(item);
-    th::Click(&f, "hbtCancel");
+    f.PressKey(VK_ESCAPE);  // presses 取消
     EXPECT_EQ(f.ModalResult(), mrCancel);
     return mrNone;
   });
