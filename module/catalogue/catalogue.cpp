@@ -112,9 +112,9 @@ void DeclareColumns(IBizPacker& packer, const TCatalogueFunction& function) {
 }
 
 int BuildRequest(TBusiForm* form, const TCatalogueFunction& function, int sysNode, bool showError) {
-  IBizPacker* packer = form->GetBizPacker();
-  if (!packer) return -1;
-  DeclareColumns(*packer, function);
+  // Without a packer there is nothing to declare on; sending then reports the
+  // missing packer itself.
+  if (IBizPacker* packer = form->GetBizPacker()) DeclareColumns(*packer, function);
   return form->SendRequest(function.Id, sysNode, showError, true, function.Timeout);
 }
 

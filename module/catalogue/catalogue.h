@@ -108,7 +108,7 @@ void DeclareColumns(IBizPacker& packer, const TCatalogueFunction& function);
 // The builder of every catalogued function: declares its columns on the form's
 // request packer and sends it with the function's own id and time-out, filled
 // from the field store. The result is SendRequest's (0 success, -1 transport
-// failure, else the back end's error number); -1 when the form has no packer.
+// failure, else the back end's error number).
 int BuildRequest(TBusiForm* form, const TCatalogueFunction& function, int sysNode, bool showError);
 
 // Runs the builder of an id of that catalogue. An id the catalogue lacks shows
