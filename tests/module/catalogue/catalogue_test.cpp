@@ -2,44 +2,15 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "catalogue/catalogue.h"
+#include "catalogue_helpers.h"
 #include "pooled.h"
 
 namespace {
 
-// "name:I name:F2 name:S18 ...": integer, float with decimals, text with width.
-std::vector<TRequestColumn> Cols(const std::string& text) {
-  std::vector<TRequestColumn> out;
-  std::istringstream in(text);
-  std::string item;
-  while (in >> item) {
-    auto colon = item.find(':');
-    TRequestColumn c{item.substr(0, colon), static_cast<TColumnKind>(item[colon + 1]), 0};
-    if (item.size() > colon + 2) c.Size = std::stoi(item.substr(colon + 2));
-    out.push_back(c);
-  }
-  return out;
-}
-
-std::string Show(const std::vector<TRequestColumn>& cols) {
-  std::string s;
-  for (const auto& c : cols) {
-    s += (s.empty() ? "" : " ") + c.Name + ":" + static_cast<char>(c.Kind);
-    if (c.Kind != TColumnKind::Int) s += std::to_string(c.Size);
-  }
-  return s;
-}
-
-std::string Show(const host::Packet& p) {
-  std::string s;
-  for (const auto& c : p.columns) {
-    s += (s.empty() ? "" : " ") + c.name + ":" + static_cast<char>(c.type);
-    if (c.type != host::ColType::Int) s += std::to_string(c.width);
-  }
-  return s;
-}
+using ct::Cols;
+using ct::Show;
 
 // The operator columns with the trade widths (op_station 255) and the common
 // ones (op_station 64).

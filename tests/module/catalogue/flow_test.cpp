@@ -2,29 +2,15 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/flow.h"
-#include "forms/layout.h"
+#include "catalogue_helpers.h"
 #include "frame/busiform.h"
 #include "pooled.h"
 #include "test_host.h"
 
 namespace {
 
-// A bare business window: the flow entries need nothing of a window class.
-class TfrmFlowProbe : public TBusiForm {
- public:
-  using TBusiForm::TBusiForm;
-  const char* ClassName() const override { return "TfrmFlowProbe"; }
-};
-
-TfrmFlowProbe* OpenProbe(th::TestHost& t) {
-  auto* w = new TfrmFlowProbe(t.Layout());
-  w->LoadLayout(ParseLayout("object frmFlowProbe: TfrmFlowProbe\nend\n", "probe"), TClassRegistry::Standard());
-  t.Layout()->Embed(w);
-  t.Pump();
-  return w;
-}
-
-std::string Unknown(std::int32_t id) { return "客户端接口中找不到功能" + std::to_string(id) + "的定义"; }
+using ct::OpenProbe;
+using ct::Unknown;
 
 const host::Packet& Declared(TBusiForm* w) { return dynamic_cast<host::BizPacker*>(w->GetBizPacker())->Current(); }
 

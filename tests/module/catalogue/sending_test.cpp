@@ -2,48 +2,19 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/flow.h"
-#include "forms/layout.h"
+#include "catalogue_helpers.h"
 #include "frame/busiform.h"
 #include "test_host.h"
 
 // The flow entries against the window's real sending: what the back end gets.
 
+using ct::OpenProbe;
+using ct::Show;
+using ct::Unknown;
+
 namespace {
 
-class TfrmSendProbe : public TBusiForm {
- public:
-  using TBusiForm::TBusiForm;
-  const char* ClassName() const override { return "TfrmSendProbe"; }
-};
-
-TfrmSendProbe* OpenProbe(th::TestHost& t) {
-  auto* w = new TfrmSendProbe(t.Layout());
-  w->LoadLayout(ParseLayout("object frmSendProbe: TfrmSendProbe\nend\n", "probe"), TClassRegistry::Standard());
-  t.Layout()->Embed(w);
-  t.Pump();
-  t.backend.Clear();
-  return w;
-}
-
-std::string Show(const host::Packet& p) {
-  std::string s;
-  for (const auto& c : p.columns) {
-    s += (s.empty() ? "" : " ") + c.name + ":" + static_cast<char>(c.type);
-    if (c.type != host::ColType::Int) s += std::to_string(c.width);
-  }
-  return s;
-}
-
-std::string Show(const TCatalogueFunction& f) {
-  std::string s;
-  for (const auto& c : f.Columns) {
-    s += (s.empty() ? "" : " ") + c.Name + ":" + static_cast<char>(c.Kind);
-    if (c.Kind != TColumnKind::Int) s += std::to_string(c.Size);
-  }
-  return s;
-}
-
-std::string Unknown(std::int32_t id) { return "客户端接口中找不到功能" + std::to_string(id) + "的定义"; }
+std::string Show(const TCatalogueFunction& f) { return ct::Show(f.Columns); }
 
 }  // namespace
 
