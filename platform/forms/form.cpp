@@ -133,6 +133,8 @@ bool TCustomForm::SetProperty(const std::string& n, const TPropValue& v) {
     DragKind = v.AsIdent(n);
   } else if (n == "DragMode") {
     DragMode = v.AsIdent(n);
+  } else if (n == "WindowState") {
+    WindowState = v.AsIdent(n);
   } else if (n == "ClientWidth") {
     Width = static_cast<int>(v.AsInt(n));
   } else if (n == "ClientHeight") {

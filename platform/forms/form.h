@@ -53,6 +53,7 @@ class TCustomForm : public TWinControl {
   bool KeyPreview = false;
   std::string DragKind = "dkDrag";
   std::string DragMode = "dmManual";
+  std::string WindowState = "wsNormal";
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;

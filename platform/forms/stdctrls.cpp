@@ -9,6 +9,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/clock.h"
+#include "system/files.h"
 #include "text/gbk.h"
 
 namespace {
@@ -102,6 +103,40 @@ bool TMemo::SetProperty(const std::string& n, const TPropValue& v) {
   else if (n == "ReadOnly") ReadOnly = v.AsBool(n);
   else if (n == "ScrollBars" || n == "WordWrap") ;
   else return TWinControl::SetProperty(n, v);
+  return true;
+}
+
+bool TRichEdit::SetProperty(const std::string& n, const TPropValue& v) {
+  if (n == "Align") Align = v.AsIdent(n);
+  else if (n == "WordWrap") WordWrap = v.AsBool(n);
+  else if (n == "PlainText") PlainText = v.AsBool(n);
+  else if (n == "Font.Charset" || n == "HideSelection" || n == "BorderStyle") ;  // appearance only
+  else return TMemo::SetProperty(n, v);
+  return true;
+}
+
+bool TSaveDialog::Execute() {
+  TPathRequest r;
+  r.kind = TPathRequest::Kind::SaveFile;
+  r.title = Title;
+  r.initial = FileName;
+  r.filter = Filter;
+  std::string path;
+  if (!Application().UI().ChoosePath(r, path)) return false;
+  if (!DefaultExt.empty() && sys::ExtractFileName(path).find('.') == std::string::npos)
+    path += "." + DefaultExt;
+  FileName = path;
+  return true;
+}
+
+bool TSaveDialog::SetProperty(const std::string& n, const TPropValue& v) {
+  if (n == "DefaultExt") DefaultExt = v.AsStr(n);
+  else if (n == "FileName") FileName = v.AsStr(n);
+  else if (n == "Filter") Filter = v.AsStr(n);
+  else if (n == "Title") Title = v.AsStr(n);
+  else if (n == "Options") Options = v.AsList(n);
+  else if (n == "Left" || n == "Top") ;  // the designer's place of the icon
+  else return TComponent::SetProperty(n, v);
   return true;
 }
 
@@ -868,6 +903,8 @@ void RegisterStandardClasses(TClassRegistry& r) {
   r.Add<TProgressBar>("TProgressBar");
   r.Add<TAnimate>("TAnimate");
   r.Add<TMemo>("TMemo");
+  r.Add<TRichEdit>("TRichEdit");
+  r.Add<TSaveDialog>("TSaveDialog");
   r.Add<TCheckBox>("TCheckBox");
   r.Add<TButton>("TButton");
   r.Add<TQd08BitBtn>("TQd08BitBtn");

@@ -81,6 +81,34 @@ class TMemo : public TWinControl {
   bool SetProperty(const std::string& name, const TPropValue& value) override;
 };
 
+// The rich-text box: a memo whose lines the window shows in one font; the text
+// attributes of rich text play no part here.
+class TRichEdit : public TMemo {
+ public:
+  using TMemo::TMemo;
+  const char* ClassName() const override { return "TRichEdit"; }
+  std::string Align = "alNone";
+  bool WordWrap = true;
+  bool PlainText = false;
+  bool SetProperty(const std::string& name, const TPropValue& value) override;
+};
+
+// The save dialog: Execute asks the UI driver for a file to save to, starting
+// from FileName; a chosen name without extension gets DefaultExt.
+class TSaveDialog : public TComponent {
+ public:
+  using TComponent::TComponent;
+  const char* ClassName() const override { return "TSaveDialog"; }
+  std::string DefaultExt;
+  std::string FileName;
+  std::string Filter;
+  std::string Title;
+  std::vector<std::string> Options;  // ofHideReadOnly, ofNoChangeDir, ...
+  // True when the operator chose a file (then in FileName).
+  bool Execute();
+  bool SetProperty(const std::string& name, const TPropValue& value) override;
+};
+
 class TCheckBox : public TWinControl {
  public:
   using TWinControl::TWinControl;

@@ -1,0 +1,23 @@
+#pragma once
+// The system's own print service and printer port behind IPrintService and
+// IPortDevice (yprinter.h).
+//
+// Print service: the CUPS command-line clients. "lpstat -e" lists the printers,
+// "lpstat -d" names the default; a job is written to a temporary file as UTF-8
+// text (the print system's text format) and handed to "lp" with the printer,
+// the title, the orientation and a user-defined paper size as options. The
+// programs are started directly with their arguments, never through a shell.
+// Without the clients the system knows no printer.
+//
+// Printer port: the first parallel port, /dev/lp0; its status register is
+// given in the form of the machine's printer service (see IPortDevice). A port
+// that cannot be opened reports an I/O error (status 08).
+#include "vouchers/yprinter.h"
+
+IPrintService& SystemPrintService();
+IPortDevice& SystemPortDevice();
+
+// Runs a program found on PATH with its arguments (no shell) and the C locale;
+// its standard output goes to `out`. Returns the exit status, -1 when it could
+// not be run.
+int RunProgram(const std::vector<std::string>& argv, std::string* out);
