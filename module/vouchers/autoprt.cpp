@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "forms/application.h"
+#include "frame/utils.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/files.h"
@@ -73,23 +74,6 @@ std::string FixedPattern(int d) {
   if (d < 0) d = 0;
   if (d > 18) d = 18;
   return d == 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(d), '0');
-}
-
-// The utility routines this engine uses.
-std::string CapitalOf(double amount) {
-  (void)amount;
-  throw rt::Exception("AmountToCapital is not available yet");
-}
-std::string ZeroPadLeft(const std::string& s, int w) {
-  (void)w;
-  return s;
-}
-std::string ZeroPadRight(const std::string& s, int w) {
-  (void)w;
-  return s;
-}
-int AskYesNo(const std::string& text, const std::string& caption) {
-  return Application().MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION);
 }
 
 }  // namespace
@@ -192,7 +176,7 @@ bool TAutoPrt::VoucherConfigured(int bizNo) {
     if (section != "0") {
       result = true;
       std::string show = ini_.ReadString(section, "SHOW", "1");
-      if (show == "1") preview_ = AskYesNo("需要模拟显示吗？", "确认") == IDYES;
+      if (show == "1") preview_ = MsgBox("需要模拟显示吗？", "确认", MB_YESNO | MB_ICONQUESTION) == IDYES;
       else if (show == "0") preview_ = false;
       else if (show == "2") preview_ = true;
       else if (show == "3") result = false;
@@ -361,7 +345,7 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
   bool textType = false;
   switch (kind) {
     case 'B':
-      text = align(CutTo(gbk::FromUtf8(CapitalOf(rt::StrToFloat(v))), w), w);
+      text = align(CutTo(gbk::FromUtf8(AmountToCapital(rt::StrToFloat(v))), w), w);
       break;
     case 'D':
     case 'N':
@@ -374,7 +358,8 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
       text = align(CutTo(rt::Trim(CopyBytes(v, (w < 1 ? 1 : w) - 1, d)), d), d);
       break;
     case 'Z':
-      text = left ? ZeroPadRight(rt::Trim(v), w) : ZeroPadLeft(rt::Trim(v), w);
+      text = gbk::FromUtf8(left ? PadRightChar(gbk::ToUtf8(rt::Trim(v)), '0', w)
+                                : PadLeftChar(gbk::ToUtf8(rt::Trim(v)), '0', w));
       break;
     case 'C':
     case 'S':
@@ -481,19 +466,23 @@ void BlankBarFields(const std::string& tmpl, std::string& text) {
     // follows the previous field's ")" (from the start for the first field)
     // up to the second character before the field's "&".
     int p = 0;  // 1-based position after which the next label starts
+    int amp = 0;  // the position of the field's "&"
     bool inField = false, collected = false;
     for (int j = 1; j <= count; ++j) {
-      const std::string& c = chars[j - 1];
+      const std::string& c = chars[static_cast<std::size_t>(j - 1)];
       if (!inField) {
         if (c == "&") {
           inField = true;
           collected = false;
+          amp = j;
         }
       } else if (c == ")") {
         inField = false;
         p = j + 1;
-      } else if (!collected && j - p - 3 > 0 && p + 1 <= count) {
-        ranges.emplace_back(p, std::min(j - p - 3, count - p));
+      } else if (!collected && j - p - 3 > 0) {
+        // Never past the label into the field itself.
+        int length = std::min(j - p - 3, amp - 1 - p);
+        if (length > 0) ranges.emplace_back(p, length);
         collected = true;
       }
     }

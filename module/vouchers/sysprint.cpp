@@ -149,12 +149,13 @@ class TLinePrinterPort : public IPortDevice {
 
 }  // namespace
 
+// Never destroyed: the text printer may still end a job while the module goes.
 IPrintService& SystemPrintService() {
-  static TCupsPrintService service;
-  return service;
+  static auto* service = new TCupsPrintService();
+  return *service;
 }
 
 IPortDevice& SystemPortDevice() {
-  static TLinePrinterPort port;
-  return port;
+  static auto* port = new TLinePrinterPort();
+  return *port;
 }
