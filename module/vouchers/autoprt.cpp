@@ -1,5 +1,6 @@
 #include "vouchers/autoprt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 

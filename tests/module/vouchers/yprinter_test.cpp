@@ -1,5 +1,7 @@
 #include "vouchers/yprinter.h"
 
+#include <algorithm>
+
 #include "forms/application.h"
 #include "runtime/exceptions.h"
 #include "system/files.h"
