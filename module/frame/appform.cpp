@@ -2,10 +2,9 @@
 
 #include "forms/application.h"
 #include "frame/resources.h"
+#include "frame/utils.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
-
-char FirstCharOf(const std::string& s) { return s.empty() ? '\0' : s[0]; }
 
 TAppForm::TAppForm(TComponent* owner) : TBizFormBase(owner) { Channel = 3; }
 
@@ -156,7 +155,7 @@ void TAppForm::OnHotKey(int commandId) {
 void TAppForm::OnActivatePage() {
   TBizFormBase::OnActivatePage();
   std::string input = PersonalText("ClientInput");
-  char mode = FirstCharOf(input);
+  char mode = FirstChar(input);
   if (auto* ui = dynamic_cast<IUIManage*>(GetService("UIManage"))) {
     ui->SetInputMode(mode, CommonInfo.Dictionary);
     ui->ApplyToForm(nullptr);

@@ -115,6 +115,3 @@ class TAppForm : public TBizFormBase {
   IW4Unpacker* commUnpacker_ = nullptr;
   bool helpRegistered_ = false;
 };
-
-// The first character of a text, the character with code 0 for an empty text.
-char FirstCharOf(const std::string& s);

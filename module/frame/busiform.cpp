@@ -7,6 +7,7 @@
 #include "forms/stdctrls.h"
 #include "frame/faceaudit.h"
 #include "frame/hostservices.h"
+#include "frame/utils.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/files.h"
@@ -432,7 +433,7 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
   if (NeedsClientEvaluation(functionId)) EvaluationFunctionId = functionId;
   if (!AuditList || AuditList->Contains(functionId) == 0) return 0;
   if (refused_ || RefuseWhileWaiting()) return -1;
-  char prior = FirstCharOf(GetField("audit_action", 'S').ToStr());
+  char prior = FirstChar(GetField("audit_action", 'S').ToStr());
   SetField("function_id", functionId);
   int r = SubmitAudit('0');
   if (showError && !IsAuditCode(r)) ShowBizError();

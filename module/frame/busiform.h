@@ -62,6 +62,9 @@ class TBusiForm : public TAppForm {
   // True while the window waits for an answer: it refuses new requests then
   // and keeps a close asked for until the wait is over.
   bool Waiting() const { return waiting_ > 0; }
+  // Shows why a request is refused while the window waits; true when refused.
+  // Whatever the window sends on its own channel asks this first.
+  bool RefuseWhileWaiting();
 
   // ---- the audit procedure
   int RunAuditCheck(int functionId, bool showError, bool showLevelMessage, const std::string& caption1,
@@ -97,8 +100,6 @@ class TBusiForm : public TAppForm {
 
  private:
   class WaitScope;
-  // Shows why a request is refused while the window waits; true when refused.
-  bool RefuseWhileWaiting();
   // Keeps a close message (or CloseBizForm) for the end of the wait.
   void DeferClose(std::uint32_t msg);
   void PostDeferredCloses();

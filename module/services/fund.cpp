@@ -135,6 +135,9 @@ bool TFund::GetAccountInfo(const std::string& fundAccount, bool showError) {
 }
 
 bool TFund::FillSubAccounts(TQd08IDEdit* edit, const std::string& clientId) {
+  // The list goes out on the window's own packer and reader: not while they
+  // serve a request that is still waiting for its answer.
+  if (owner_->RefuseWhileWaiting()) return false;
   const TRCommonInfo info = owner_->GetCommonInfo();
   IBizPacker* p = owner_->GetBizPacker();
   BeginColumns(p, {{"op_branch_no", 'I'}, {"operator_no", 'S', 18}, {"user_type", 'S', 1},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "forms/application.h"
+
 #include "forms/stdctrls.h"
 #include "service_window.h"
 #include "services/fund.h"
@@ -251,6 +255,37 @@ TEST_F(FundTest, SubAccountFailuresAndTheirMessages) {
   EXPECT_FALSE(fund.FillSubAccounts(edit, "C001"));
   EXPECT_TRUE(t.ui.dialogs.empty());
   EXPECT_TRUE(edit->SubAccounts().Empty());
+}
+
+TEST_F(FundTest, SubAccountsWaitForTheWindowsOwnRequest) {
+  // A list asked for while the window still waits for an answer (from a
+  // message handled during the wait) would go out on the packer and reader
+  // that request uses: it is refused instead.
+  class Nested : public TCustomForm {
+   public:
+    using TCustomForm::TCustomForm;
+    void WndProc(TMessage& m) override {
+      if (m.Msg == WM_USER + 50) result = run();
+      else TCustomForm::WndProc(m);
+    }
+    std::function<bool()> run;
+    bool result = true;
+  };
+  auto* nested = new Nested(w);
+  nested->run = [&] { return fund.FillSubAccounts(new TQd08IDEdit(w), "C001"); };
+  Reply late = Reply::Empty();
+  late.lateAttempts = 1;
+  t.backend.On(250202, late);
+  IBizPacker* p = w->GetBizPacker();
+  p->BeginPack();
+  p->AddIntField("function_id");
+  p->EndPack();
+  Application().PostMessage(nested->Handle(), WM_USER + 50, 0, 0);
+  EXPECT_EQ(w->SendRequest(250202, 0, true, false, 0), 0);
+  EXPECT_FALSE(nested->result);
+  EXPECT_EQ(t.backend.Count(143014), 0);
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_EQ(t.ui.Last().text, "当前窗口正在等待上一笔请求的应答,请稍后再试!");
 }
 
 TEST_F(FundTest, BalanceKeepsTheLastRow) {
