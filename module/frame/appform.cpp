@@ -19,11 +19,6 @@ TAppForm::~TAppForm() {
   if (helpRegistered_) WithdrawCommand(HelpCommandId);
 }
 
-void TAppForm::BuildFromLayout() {
-  LoadLayout(ModuleLayout(ClassName()), ModuleClasses());
-  Font = Screen().IconFont;
-}
-
 void TAppForm::OnBizInit() {
   TBizFormBase::OnBizInit();
   InitBizForm();

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/application.h"
 #include "frame/bizform.h"
+#include "frame/resources.h"
 #include "hostapi/services.h"
 
 // The common operator record, one per window.
@@ -48,13 +50,8 @@ class TAppForm : public TBizFormBase {
   // layout does not fit the class.
   template <typename T>
   static T* CreateForm(TComponent* owner) {
-    T* form = new T(owner);
-    try {
-      form->BuildFromLayout();
-    } catch (...) {
-      TComponent::Free(form);
-      throw;
-    }
+    T* form = CreateModuleForm<T>(owner);
+    form->Font = Screen().IconFont;
     return form;
   }
 
@@ -99,8 +96,6 @@ class TAppForm : public TBizFormBase {
   TRCommonInfo CommonInfo;
 
  private:
-  friend class TAppFormAccess;
-  void BuildFromLayout();
   template <typename T>
   T* Borrow(T*& slot, const char* className);
 

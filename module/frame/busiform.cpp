@@ -456,7 +456,7 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
       }
     }
     std::unique_ptr<TfrmFaceAudit, void (*)(TfrmFaceAudit*)> dialog(
-        TAppForm::CreateForm<TfrmFaceAudit>(this), [](TfrmFaceAudit* d) { TComponent::Free(d); });
+        CreateModuleForm<TfrmFaceAudit>(this), [](TfrmFaceAudit* d) { TComponent::Free(d); });
     dialog->SetAuditParams(caption1, expected1, kind1, caption2, expected2, kind2);
     dialog->Auditor = auditor;
     dialog->ProcessId = processId;

@@ -10,7 +10,6 @@ namespace {
 const char kWarning[] = "警告!";
 }
 
-void TfrmFaceAudit::BuildFromLayout() { LoadLayout(ModuleLayout(ClassName()), ModuleClasses()); }
 
 void TfrmFaceAudit::DeclareLayout(THandlerTable& t) {
   t.Field("pnlBase", pnlBase);

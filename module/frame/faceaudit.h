@@ -17,8 +17,6 @@ class TfrmFaceAudit : public TCustomForm {
  public:
   explicit TfrmFaceAudit(TComponent* owner) : TCustomForm(owner) {}
   const char* ClassName() const override { return "TfrmFaceAudit"; }
-  // Built from the module's layout (TAppForm::CreateForm).
-  void BuildFromLayout();
   void DeclareLayout(THandlerTable& table) override;
 
   // An empty caption hides its entry; with both hidden the "复核参数" group

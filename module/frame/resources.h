@@ -4,12 +4,27 @@
 // into the module.
 #include <string>
 
+#include "forms/form.h"
 #include "forms/layout.h"
 
 // The layout of a window class; raises rt::Exception when there is none.
 const TLayoutNode& ModuleLayout(const std::string& className);
 // The component classes the module's layouts may name.
 const TClassRegistry& ModuleClasses();
+// Creates a form of the module with its owner and builds it from its class's
+// layout; raises rt::Exception (nothing left behind) when the layout does not
+// fit the class.
+template <typename T>
+T* CreateModuleForm(TComponent* owner) {
+  T* form = new T(owner);
+  try {
+    form->LoadLayout(ModuleLayout(form->ClassName()), ModuleClasses());
+  } catch (...) {
+    TComponent::Free(form);
+    throw;
+  }
+  return form;
+}
 // Every built-in layout's class name.
 std::vector<std::string> BuiltInLayoutClasses();
 

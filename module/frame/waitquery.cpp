@@ -71,14 +71,7 @@ void ShowWaitQuery(const std::string& Text, int Style) {
   if (!active) return;
   TfrmWaitQuery*& box = TheBox();
   if (!box) {
-    auto* created = new TfrmWaitQuery(active);
-    try {
-      created->LoadLayout(ModuleLayout(created->ClassName()), ModuleClasses());
-    } catch (...) {
-      TComponent::Free(created);
-      throw;
-    }
-    box = created;
+    box = CreateModuleForm<TfrmWaitQuery>(active);
   }
   // The box itself is the active window once it is shown: it keeps covering
   // the window it covers.

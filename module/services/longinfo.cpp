@@ -53,7 +53,7 @@ void ShowClientLongInfo(TBusiForm* form, const std::string& clientId) {
   TClientLongInfo info(form);
   info.client_id = clientId;
   if (!info.GetLongInfo() || !info.NeedsShow()) return;
-  std::unique_ptr<TfrmLongInfo, void (*)(TfrmLongInfo*)> window(TAppForm::CreateForm<TfrmLongInfo>(form),
+  std::unique_ptr<TfrmLongInfo, void (*)(TfrmLongInfo*)> window(CreateModuleForm<TfrmLongInfo>(form),
                                                                 [](TfrmLongInfo* f) { TComponent::Free(f); });
   window->SetLongInfo(&info);
   window->ShowModal();
@@ -119,7 +119,6 @@ void TfrmLongInfo::DeclareLayout(THandlerTable& t) {
   t.On("hbtCancelClick", this, &TfrmLongInfo::hbtCancelClick);
 }
 
-void TfrmLongInfo::BuildFromLayout() { LoadLayout(ModuleLayout(ClassName()), ModuleClasses()); }
 
 TBusiForm* TfrmLongInfo::OwnerWindow() const {
   if (info_ && info_->OwnerForm()) return info_->OwnerForm();

@@ -65,9 +65,6 @@ class TfrmLongInfo : public TCustomForm {
   const char* ClassName() const override { return "TfrmLongInfo"; }
   void DeclareLayout(THandlerTable& table) override;
 
-  // Built from the module's layout (TAppForm::CreateForm).
-  void BuildFromLayout();
-
   void SetLongInfo(TClientLongInfo* info) { info_ = info; }
   void FormShow(TComponent* sender);
   void ClearInfo();

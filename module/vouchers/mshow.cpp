@@ -23,14 +23,7 @@ TfrmShow* g_show = nullptr;
 
 TfrmShow* frmShow() {
   if (!g_show) {
-    auto* f = new TfrmShow(nullptr);
-    try {
-      f->LoadLayout(ModuleLayout("TfrmShow"), ModuleClasses());
-    } catch (...) {
-      TComponent::Free(f);
-      throw;
-    }
-    g_show = f;
+    g_show = CreateModuleForm<TfrmShow>(nullptr);
     RegisterVoucherUnload();
   }
   return g_show;

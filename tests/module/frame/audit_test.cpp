@@ -241,7 +241,7 @@ TEST_F(Audit, TheDialogShowsOnlyTheGivenVerificationEntries) {
       {"", "客户姓名", true, false, true, 222},
   };
   for (const Case& c : cases) {
-    TfrmFaceAudit* d = TAppForm::CreateForm<TfrmFaceAudit>(w);
+    TfrmFaceAudit* d = CreateModuleForm<TfrmFaceAudit>(w);
     EXPECT_EQ(d->Height, 222);
     int buttonTop = d->hbtnOK->Top;
     d->SetAuditParams(c.caption1, "1", '1', c.caption2, "2", '2');
@@ -263,7 +263,7 @@ TEST_F(Audit, TheDialogShowsOnlyTheGivenVerificationEntries) {
 }
 
 TEST_F(Audit, ChangingTheOperatorEmptiesThePassword) {
-  TfrmFaceAudit* d = TAppForm::CreateForm<TfrmFaceAudit>(w);
+  TfrmFaceAudit* d = CreateModuleForm<TfrmFaceAudit>(w);
   th::Type(d, "hedPassword", "654321");
   th::Type(d, "hedOperator", "1003");
   EXPECT_EQ(th::Text(d, "hedPassword"), "");
