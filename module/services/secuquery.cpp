@@ -17,8 +17,26 @@ constexpr int kOptionEntrustQuery = 212506;
 constexpr int kAccountNodeQuery = 144067;
 constexpr int kOptionSysNode = 1;
 
-// A text of the answer kept to at most n GBK bytes.
-std::string TextOf(IBizUnpacker* r, const std::string& name, std::size_t n) { return gbk::Cut(AnswerStr(r, name), n); }
+// The texts of TEntrustItemInfo that keep at most so many GBK bytes; the
+// others keep the whole answer text.
+struct TTextWidth {
+  const char* name;
+  std::size_t width;
+};
+constexpr TTextWidth kTextWidths[] = {
+    {"entrust_prop", 3},    {"fund_account", 18}, {"money_type", 3},     {"operator_no", 30},
+    {"report_account", 15}, {"seat_no", 8},       {"stock_account", 15}, {"stock_code", 8},
+    {"stock_name", 32},     {"stock_type", 4},    {"position_str", 32},  {"client_id", 60},
+};
+
+std::string Fit(std::string text, const std::string& name) {
+  for (const TTextWidth& w : kTextWidths)
+    if (name == w.name) return gbk::Cut(text, w.width);
+  return text;
+}
+
+// An answer text as its field keeps it.
+std::string TextOf(IBizUnpacker* r, const std::string& name) { return Fit(AnswerStr(r, name), name); }
 
 // An amount: a number as it is (a fraction rounded), a numeric text likewise;
 // 0 when missing or no number.
@@ -63,20 +81,20 @@ double StrictFloat(IBizUnpacker* r, const std::string& name) {
 
 // The fields an ordinary and an advance entrust row share.
 void ReadCommonEntrust(IBizUnpacker* r, TEntrustItemInfo& e) {
-  e.operator_no = TextOf(r, "operator_no", 30);
+  e.operator_no = TextOf(r, "operator_no");
   e.branch_no = AnswerInt(r, "branch_no");
   e.init_date = AnswerInt(r, "init_date");
   e.entrust_no = AnswerInt(r, "entrust_no");
-  e.fund_account = TextOf(r, "fund_account", 18);
+  e.fund_account = TextOf(r, "fund_account");
   e.exchange_type = AnswerChar(r, "exchange_type");
-  e.stock_account = TextOf(r, "stock_account", 15);
-  e.stock_code = TextOf(r, "stock_code", 8);
-  e.stock_name = TextOf(r, "stock_name", 32);
-  e.money_type = TextOf(r, "money_type", 3);
-  e.stock_type = TextOf(r, "stock_type", 4);
+  e.stock_account = TextOf(r, "stock_account");
+  e.stock_code = TextOf(r, "stock_code");
+  e.stock_name = TextOf(r, "stock_name");
+  e.money_type = TextOf(r, "money_type");
+  e.stock_type = TextOf(r, "stock_type");
   e.op_entrust_way = AnswerChar(r, "op_entrust_way");
-  e.entrust_prop = gbk::Cut(rt::Trim(AnswerStr(r, "entrust_prop")), 3);
-  e.client_id = TextOf(r, "client_id", 60);
+  e.entrust_prop = Fit(rt::Trim(AnswerStr(r, "entrust_prop")), "entrust_prop");
+  e.client_id = TextOf(r, "client_id");
   e.entrust_bs = AnswerChar(r, "entrust_bs");
   e.entrust_type = AnswerChar(r, "entrust_type");
   e.entrust_amount = AmountOf(r, "entrust_amount");
@@ -90,8 +108,8 @@ TEntrustItemInfo ReadEntrust(IBizUnpacker* r) {
   ReadCommonEntrust(r, e);
   e.batch_no = AnswerInt(r, "batch_no");
   e.report_no = e.entrust_no;
-  e.seat_no = TextOf(r, "seat_no", 8);
-  e.report_account = TextOf(r, "report_account", 15);
+  e.seat_no = TextOf(r, "seat_no");
+  e.report_account = TextOf(r, "report_account");
   e.store_unit = AnswerInt(r, "store_unit");
   e.business_amount = AnswerInt(r, "business_amount");
   return e;
@@ -115,22 +133,22 @@ TEntrustItemInfo ReadOptionEntrust(IBizUnpacker* r) {
   e.curr_date = StrictInt(r, "curr_date");
   e.curr_time = StrictInt(r, "curr_time");
   e.op_branch_no = StrictInt(r, "op_branch_no");
-  e.operator_no = TextOf(r, "operator_no", 30);
+  e.operator_no = TextOf(r, "operator_no");
   e.op_entrust_way = AnswerChar(r, "op_entrust_way");
   e.batch_no = StrictInt(r, "batch_no");
   e.branch_no = StrictInt(r, "branch_no");
-  e.fund_account = TextOf(r, "fund_account", 18);
-  e.client_id = TextOf(r, "client_id", 60);
+  e.fund_account = TextOf(r, "fund_account");
+  e.client_id = TextOf(r, "client_id");
   e.exchange_type = AnswerChar(r, "exchange_type");
-  e.stock_account = TextOf(r, "stock_account", 15);
-  e.report_account = TextOf(r, "report_account", 15);
-  e.seat_no = TextOf(r, "seat_no", 8);
-  e.stock_code = TextOf(r, "stock_code", 8);
-  e.stock_type = TextOf(r, "stock_type", 4);
-  e.money_type = TextOf(r, "money_type", 3);
+  e.stock_account = TextOf(r, "stock_account");
+  e.report_account = TextOf(r, "report_account");
+  e.seat_no = TextOf(r, "seat_no");
+  e.stock_code = TextOf(r, "stock_code");
+  e.stock_type = TextOf(r, "stock_type");
+  e.money_type = TextOf(r, "money_type");
   e.entrust_bs = AnswerChar(r, "entrust_bs");
   e.entrust_type = AnswerChar(r, "entrust_type");
-  e.entrust_prop = TextOf(r, "entrust_prop", 3);
+  e.entrust_prop = TextOf(r, "entrust_prop");
   e.entrust_amount = StrictInt64(r, "entrust_amount");
   e.entrust_price = StrictFloat(r, "entrust_price");
   e.sopt_tax = StrictFloat(r, "sopt_tax");
@@ -149,12 +167,12 @@ TEntrustItemInfo ReadOptionEntrust(IBizUnpacker* r) {
   e.entrust_status = AnswerChar(r, "entrust_status");
   e.client_group = StrictInt(r, "client_group");
   e.room_code = StrictInt(r, "room_code");
-  e.cancel_serialno = AnswerStr(r, "cancel_serialno");
+  e.cancel_serialno = TextOf(r, "cancel_serialno");
   e.fare_kind = StrictInt(r, "fare_kind");
-  e.position_str = TextOf(r, "position_str", 32);
-  e.sopt_code = AnswerStr(r, "sopt_code");
-  e.sopt_name = AnswerStr(r, "sopt_name");
-  e.stock_name = TextOf(r, "stock_name", 32);
+  e.position_str = TextOf(r, "position_str");
+  e.sopt_code = TextOf(r, "sopt_code");
+  e.sopt_name = TextOf(r, "sopt_name");
+  e.stock_name = TextOf(r, "stock_name");
   e.apply_price = StrictFloat(r, "apply_price");
   e.entrust_time = StrictInt(r, "entrust_time");
   e.entrust_date = StrictInt(r, "entrust_date");
