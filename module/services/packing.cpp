@@ -1,5 +1,7 @@
 #include "services/packing.h"
 
+#include <cmath>
+
 #include "frame/utils.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
@@ -33,6 +35,21 @@ std::int32_t IntOf(const rt::Variant& v) {
   return rt::TryStrToInt(rt::Trim(VarToStrZ(v))).value_or(0);
 }
 
+std::int64_t Int64Of(const rt::Variant& v) {
+  if (v.IsInt()) return v.ToInt64();
+  std::optional<double> f;
+  if (v.IsFloat()) {
+    f = v.ToFloat();
+  } else {
+    const std::string text = rt::Trim(VarToStrZ(v));
+    if (std::optional<std::int64_t> i = rt::TryStrToInt64(text)) return *i;
+    f = rt::TryStrToFloat(text);
+  }
+  // Beyond what 64 bits hold is no amount either.
+  if (!f || !std::isfinite(*f) || std::fabs(*f) >= 9.2e18) return 0;
+  return static_cast<std::int64_t>(std::nearbyint(*f));
+}
+
 double FloatOf(const rt::Variant& v) {
   if (v.IsNumber()) return v.ToFloat();
   return rt::TryStrToFloat(rt::Trim(VarToStrZ(v))).value_or(0.0);
@@ -48,6 +65,11 @@ char AnswerChar(IBizUnpacker* reader, const std::string& name) {
 std::int32_t AnswerInt(IBizUnpacker* reader, const std::string& name) {
   std::optional<rt::Variant> v = AnswerValue(reader, name);
   return v ? IntOf(*v) : 0;
+}
+
+std::int64_t AnswerInt64(IBizUnpacker* reader, const std::string& name) {
+  std::optional<rt::Variant> v = AnswerValue(reader, name);
+  return v ? Int64Of(*v) : 0;
 }
 
 double AnswerFloat(IBizUnpacker* reader, const std::string& name) {

@@ -45,11 +45,15 @@ std::string AnswerStr(IBizUnpacker* reader, const std::string& name);
 char AnswerChar(IBizUnpacker* reader, const std::string& name);
 // The value as an integer; 0 when missing or not a number.
 std::int32_t AnswerInt(IBizUnpacker* reader, const std::string& name);
+// The value as a 64-bit integer (amounts); a fraction is rounded; 0 when
+// missing or not a number.
+std::int64_t AnswerInt64(IBizUnpacker* reader, const std::string& name);
 // The value as a floating-point number; 0 when missing or not a number.
 double AnswerFloat(IBizUnpacker* reader, const std::string& name);
 
 // Conversions of one value as the readers above make them.
 std::int32_t IntOf(const rt::Variant& v);
+std::int64_t Int64Of(const rt::Variant& v);
 double FloatOf(const rt::Variant& v);
 char CharOf(const rt::Variant& v);
 

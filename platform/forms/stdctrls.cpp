@@ -422,6 +422,7 @@ bool TQd08Edit::SetProperty(const std::string& n, const TPropValue& v) {
   else if (n == "Scale") Scale = static_cast<int>(v.AsInt(n));
   else if (n == "ReadOnly") ReadOnly = v.AsBool(n);
   else if (n == "EditMask") EditMask = v.AsStr(n);
+  else if (n == "ExchangeType") ExchangeType = v.AsStr(n);
   else return TQd08Validating::SetProperty(n, v);
   return true;
 }
@@ -431,6 +432,7 @@ rt::Variant TQd08Edit::GetProperty(const std::string& n) const {
   if (n == "Max") return Max;
   if (n == "Scale") return Scale;
   if (n == "ReadOnly") return ReadOnly;
+  if (n == "ExchangeType") return ExchangeType;
   return TQd08Validating::GetProperty(n);
 }
 
@@ -712,7 +714,6 @@ bool TQd08IDEdit::SetProperty(const std::string& n, const TPropValue& v) {
   else if (n == "Way") way_ = v.AsStr(n);
   else if (n == "WayCodes") WayCodes = v.AsStr(n);
   else if (n == "SwitchLabel") SwitchLabelName = v.AsIdent(n);
-  else if (n == "ExchangeType") ExchangeType = v.AsStr(n);
   else return TQd08Edit::SetProperty(n, v);
   return true;
 }
@@ -720,7 +721,6 @@ bool TQd08IDEdit::SetProperty(const std::string& n, const TPropValue& v) {
 rt::Variant TQd08IDEdit::GetProperty(const std::string& n) const {
   if (n == "InputKind") return InputKind();
   if (n == "Way") return Way();
-  if (n == "ExchangeType") return ExchangeType;
   if (n == "SubAccount") return subAccount_;
   return TQd08Edit::GetProperty(n);
 }

@@ -262,6 +262,9 @@ class TQd08Edit : public TQd08Validating {
   int Scale = -1;         // decimals allowed for numeric styles; -1: any
   bool ReadOnly = false;
   std::string EditMask;
+  // The exchange type of what the edit holds: a code edit keeps the exchange
+  // type of its security here, the account edit that of a typed stock account.
+  std::string ExchangeType;
   // Typing: the text is cut to MaxLength and the result forgotten.
   void SetText(const std::string& s) override;
   double AsFloat() const;
@@ -378,7 +381,6 @@ class TQd08IDEdit : public TQd08Edit {
   std::string InputWay = "iwFundAccount";
   std::string WayCodes = "1524560";
   std::string SwitchLabelName;  // the switch label that chooses the kind
-  std::string ExchangeType;
   TIdCardData CardData;
   TValidateEvent OnSubAccountValidate;
 
@@ -427,10 +429,13 @@ class TQd08IDRZEdit : public TQd08IDEdit {
 
 // ---- lists
 
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 class THeaderSection {
  public:
   std::string Text;
   int Width = 50;
+  TAlignment Alignment = TAlignment::taLeftJustify;
 };
 
 class TQd08HeaderControl : public TWinControl {
