@@ -512,29 +512,12 @@ TEST_F(EntrustTest, ChannelFailuresAndTheirMessages) {
 TEST_F(EntrustTest, ChannelQueriesWaitForTheWindowsOwnRequest) {
   // A quotation asked for while the window waits (from a message handled
   // during the wait) would use the packer and reader that request uses.
-  class Nested : public TCustomForm {
-   public:
-    using TCustomForm::TCustomForm;
-    void WndProc(TMessage& m) override {
-      if (m.Msg == WM_USER + 51) results.push_back(run());
-      else TCustomForm::WndProc(m);
-    }
-    std::function<bool()> run;
-    std::vector<bool> results;
-  };
-  auto* nested = new Nested(w);
   e->ExchangeType = '1';
-  nested->run = [&] { return e->QueryQuotation() || e->QueryHKQuota(); };
-  Reply late = Reply::Rows(RowsOf({"entrust_no"}, {{77}}));
-  late.lateAttempts = 1;
-  t.backend.On(250202, late);
-  IBizPacker* p = w->GetBizPacker();
-  p->BeginPack();
-  p->AddIntField("function_id");
-  p->EndPack();
-  Application().PostMessage(nested->Handle(), WM_USER + 51, 0, 0);
-  ASSERT_EQ(w->SendRequest(250202, 0, true, false, 0), 0);
-  EXPECT_EQ(nested->results, std::vector<bool>{false});
+  std::vector<bool> results;
+  ASSERT_EQ(svc::WhileWaiting(t, w, [&] { results.push_back(e->QueryQuotation() || e->QueryHKQuota()); },
+                              RowsOf({"entrust_no"}, {{77}})),
+            0);
+  EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_EQ(t.backend.Count(400), 0);
   EXPECT_EQ(t.backend.Count(392), 0);
   EXPECT_EQ(t.ui.Texts(), std::vector<std::string>(2, "当前窗口正在等待上一笔请求的应答,请稍后再试!"));

@@ -261,28 +261,9 @@ TEST_F(FundTest, SubAccountsWaitForTheWindowsOwnRequest) {
   // A list asked for while the window still waits for an answer (from a
   // message handled during the wait) would go out on the packer and reader
   // that request uses: it is refused instead.
-  class Nested : public TCustomForm {
-   public:
-    using TCustomForm::TCustomForm;
-    void WndProc(TMessage& m) override {
-      if (m.Msg == WM_USER + 50) result = run();
-      else TCustomForm::WndProc(m);
-    }
-    std::function<bool()> run;
-    bool result = true;
-  };
-  auto* nested = new Nested(w);
-  nested->run = [&] { return fund.FillSubAccounts(new TQd08IDEdit(w), "C001"); };
-  Reply late = Reply::Empty();
-  late.lateAttempts = 1;
-  t.backend.On(250202, late);
-  IBizPacker* p = w->GetBizPacker();
-  p->BeginPack();
-  p->AddIntField("function_id");
-  p->EndPack();
-  Application().PostMessage(nested->Handle(), WM_USER + 50, 0, 0);
-  EXPECT_EQ(w->SendRequest(250202, 0, true, false, 0), 0);
-  EXPECT_FALSE(nested->result);
+  bool result = true;
+  EXPECT_EQ(svc::WhileWaiting(t, w, [&] { result = fund.FillSubAccounts(new TQd08IDEdit(w), "C001"); }), 0);
+  EXPECT_FALSE(result);
   EXPECT_EQ(t.backend.Count(143014), 0);
   ASSERT_EQ(t.ui.dialogs.size(), 1u);
   EXPECT_EQ(t.ui.Last().text, "当前窗口正在等待上一笔请求的应答,请稍后再试!");

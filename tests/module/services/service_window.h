@@ -2,9 +2,11 @@
 // What the services tests share: a business window embedded in the test host
 // (the window the services work through), configuration items answered by
 // number, and the column list of a request as text.
+#include <functional>
 #include <map>
 #include <string>
 
+#include "forms/application.h"
 #include "frame/busiform.h"
 #include "test_host.h"
 
@@ -47,6 +49,33 @@ inline std::string ColumnsOf(const host::Request& r) {
     if (c.type != host::ColType::Int) out += std::to_string(c.width);
   }
   return out;
+}
+
+// Runs `during` from a message handled while the window waits for the answer
+// of a request of its own (function 250202, whose answer comes on the second
+// receive attempt and carries `answer`); returns that request's result.
+inline int WhileWaiting(th::TestHost& t, TBusiForm* w, std::function<void()> during,
+                        host::Packet answer = host::Packet{}) {
+  class Probe : public TCustomForm {
+   public:
+    using TCustomForm::TCustomForm;
+    void WndProc(TMessage& m) override {
+      if (m.Msg == WM_USER + 50) run();
+      else TCustomForm::WndProc(m);
+    }
+    std::function<void()> run;
+  };
+  auto* probe = new Probe(w);
+  probe->run = std::move(during);
+  host::Reply late = host::Reply::Rows(std::move(answer));
+  late.lateAttempts = 1;
+  t.backend.On(250202, late);
+  IBizPacker* p = w->GetBizPacker();
+  p->BeginPack();
+  p->AddIntField("function_id");
+  p->EndPack();
+  Application().PostMessage(probe->Handle(), WM_USER + 50, 0, 0);
+  return w->SendRequest(250202, 0, true, false, 0);
 }
 
 }  // namespace svc
