@@ -54,6 +54,19 @@ host::Packet Without(host::Packet p, const std::string& column) {
   return p;
 }
 
+// The operator header of the requests TEntrust packs itself (function_id
+// goes out unset).
+void ExpectOperatorHeader(const host::Request& r) {
+  EXPECT_EQ(r.Str("op_branch_no"), "8");
+  EXPECT_EQ(r.Str("operator_no"), "1001");
+  EXPECT_EQ(r.Str("user_type"), "1");
+  EXPECT_EQ(r.Str("op_password"), "112233");
+  EXPECT_EQ(r.Str("op_station"), "00-16-3E-12-34-56");
+  EXPECT_EQ(r.Str("op_entrust_way"), "4");
+  EXPECT_EQ(r.Str("menu_id"), "830303");
+  EXPECT_EQ(r.Str("function_id"), "0");
+}
+
 struct EntrustTest : ::testing::Test {
   th::TestHost t;
   TBusiForm* w = svc::OpenWindow(t);
@@ -102,14 +115,7 @@ TEST_F(EntrustTest, StockQuerySendsTheOrderAndOperator) {
             "op_branch_no:I operator_no:S18 user_type:S1 op_password:S15 op_station:S64 op_entrust_way:S1 "
             "menu_id:I function_id:I branch_no:I client_id:S18 fund_account:S18 entrust_prop:S3 other_code:S6 "
             "entrust_type:S1 exchange_type:S4 stock_account:S15 stock_code:S6 action_in:I channel_type:S1");
-  EXPECT_EQ(r.Str("op_branch_no"), "8");
-  EXPECT_EQ(r.Str("operator_no"), "1001");
-  EXPECT_EQ(r.Str("user_type"), "1");
-  EXPECT_EQ(r.Str("op_password"), "112233");
-  EXPECT_EQ(r.Str("op_station"), "00-16-3E-12-34-56");
-  EXPECT_EQ(r.Str("op_entrust_way"), "4");
-  EXPECT_EQ(r.Str("menu_id"), "830303");
-  EXPECT_EQ(r.Str("function_id"), "0");
+  ExpectOperatorHeader(r);
   EXPECT_EQ(r.Str("branch_no"), "12");
   EXPECT_EQ(r.Str("client_id"), "");
   EXPECT_EQ(r.Str("fund_account"), "10001");
@@ -541,9 +547,7 @@ TEST_F(EntrustTest, EtfInformation) {
             "op_branch_no:I operator_no:S18 op_password:S15 user_type:S1 op_station:S64 op_entrust_way:S1 "
             "function_id:I menu_id:I audit_action:S1 action_in:I exchange_type:S4 stock_code:S6 channel_type:S1 "
             "stock_code_0:S6 stock_code_2:S6 stock_code_3:S6 stock_code_4:S6 request_num:I position_str:S32");
-  EXPECT_EQ(r.Str("op_password"), "112233");
-  EXPECT_EQ(r.Str("op_entrust_way"), "4");
-  EXPECT_EQ(r.Str("function_id"), "0");
+  ExpectOperatorHeader(r);
   EXPECT_EQ(r.Str("audit_action"), "");
   EXPECT_EQ(r.Str("action_in"), "0");
   EXPECT_EQ(r.Str("exchange_type"), "1");
@@ -621,8 +625,8 @@ TEST_F(EntrustTest, EtfOrders) {
               "stock_code:S6 op_remark:S2000 branch_no:I exchange_type:S4 stock_account:S15 seat_no:S8 "
               "entrust_type:S1 entrust_prop:S3 entrust_price:F3 entrust_amount:F2 entrust_bs:S1 batch_no:I "
               "id_kind:S1 id_no:S32");
+    ExpectOperatorHeader(r);
     EXPECT_EQ(r.Str("audit_action"), "0");
-    EXPECT_EQ(r.Str("function_id"), "0");
     EXPECT_EQ(r.Str("client_id"), "");  // not sent
     EXPECT_EQ(r.Str("seat_no"), "");
     EXPECT_EQ(r.Str("fund_account"), "10001");
