@@ -47,7 +47,7 @@ std::int64_t Int64Of(const rt::Variant& v) {
   }
   // Beyond what 64 bits hold is no amount either.
   if (!f || !std::isfinite(*f) || std::fabs(*f) >= 9.2e18) return 0;
-  return static_cast<std::int64_t>(std::nearbyint(*f));
+  return static_cast<std::int64_t>(std::llround(*f));
 }
 
 double FloatOf(const rt::Variant& v) {

@@ -45,8 +45,8 @@ std::string AnswerStr(IBizUnpacker* reader, const std::string& name);
 char AnswerChar(IBizUnpacker* reader, const std::string& name);
 // The value as an integer; 0 when missing or not a number.
 std::int32_t AnswerInt(IBizUnpacker* reader, const std::string& name);
-// The value as a 64-bit integer (amounts); a fraction is rounded; 0 when
-// missing or not a number.
+// The value as a 64-bit integer (amounts): a number or numeric text, a
+// fraction rounded half away from zero; 0 when missing or no number.
 std::int64_t AnswerInt64(IBizUnpacker* reader, const std::string& name);
 // The value as a floating-point number; 0 when missing or not a number.
 double AnswerFloat(IBizUnpacker* reader, const std::string& name);

@@ -1,6 +1,5 @@
 #include "services/secuquery.h"
 
-#include <cmath>
 #include <optional>
 
 #include "frame/busiform.h"
@@ -37,21 +36,6 @@ std::string Fit(std::string text, const std::string& name) {
 
 // An answer text as its field keeps it.
 std::string TextOf(IBizUnpacker* r, const std::string& name) { return Fit(AnswerStr(r, name), name); }
-
-// An amount: a number as it is (a fraction rounded), a numeric text likewise;
-// 0 when missing or no number.
-std::int64_t AmountOf(IBizUnpacker* r, const std::string& name) {
-  std::optional<rt::Variant> v = AnswerValue(r, name);
-  if (!v) return 0;
-  if (v->IsNumber()) {
-    double f = v->ToFloat();
-    return std::isfinite(f) ? static_cast<std::int64_t>(std::llround(f)) : 0;
-  }
-  std::string s = rt::Trim(VarToStrZ(*v));
-  if (auto i = rt::TryStrToInt64(s)) return *i;
-  if (auto f = rt::TryStrToFloat(s); f && std::isfinite(*f)) return static_cast<std::int64_t>(std::llround(*f));
-  return 0;
-}
 
 // An integer that has a fallback of its own when the answer holds no integer.
 std::int32_t IntOr(IBizUnpacker* r, const std::string& name, std::int32_t fallback) {
@@ -97,7 +81,7 @@ void ReadCommonEntrust(IBizUnpacker* r, TEntrustItemInfo& e) {
   e.client_id = TextOf(r, "client_id");
   e.entrust_bs = AnswerChar(r, "entrust_bs");
   e.entrust_type = AnswerChar(r, "entrust_type");
-  e.entrust_amount = AmountOf(r, "entrust_amount");
+  e.entrust_amount = AnswerInt64(r, "entrust_amount");
   e.entrust_price = AnswerFloat(r, "entrust_price");
   e.entrust_status = AnswerChar(r, "entrust_status");
   e.curr_time = AnswerInt(r, "curr_time");

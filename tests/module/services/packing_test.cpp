@@ -17,6 +17,7 @@ TEST(Int64Of, AmountsAsTheyAreAnswered) {
       {"an integer beyond 32 bits", rt::Variant(5000000000LL), 5000000000LL},
       {"a float", rt::Variant(12000.0), 12000},
       {"a float with a fraction is rounded", rt::Variant(2.6), 3},
+      {"half away from zero", rt::Variant(-2.5), -3},
       {"a text", rt::Variant(" 6000000000 "), 6000000000LL},
       {"a text with decimals", rt::Variant("1000.00"), 1000},
       {"a text cut at its zero character", rt::Variant(std::string("42\0" "7", 4)), 42},
