@@ -22,8 +22,9 @@ class TBusiForm;
 
 // Creates the client viewer for a business window, opened on a page ('0' the
 // client's deputies, '1' the client's file), or null. F5 and F6 hand what it
-// made to the window, which shows it modally and frees it. None is installed
-// until the viewer's unit installs itself; without one F5 and F6 do nothing.
+// made to the window, which shows it modally and frees it. The module installs
+// TfrmClientProperty's when it is loaded (frame/entry.cpp); without a factory
+// F5 and F6 do nothing.
 using TClientViewerFactory = TCustomForm* (*)(TBusiForm* owner, char page);
 void SetClientViewerFactory(TClientViewerFactory factory);
 TClientViewerFactory ClientViewerFactory();

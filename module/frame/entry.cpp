@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "forms/application.h"
+#include "frame/busiform.h"
+#include "frame/clientproperty.h"
 #include "frame/resources.h"
 #include "fundbiz/RiMo_ETFCz.h"
 #include "fundbiz/RiMo_ETFSg.h"
@@ -50,6 +52,12 @@ const Entry kEntries[] = {
 
 // Module-wide state, zero when the module is loaded.
 int g_useCount = 0;
+
+// The client viewer of F5 and F6, installed when the module is loaded. This
+// unit is in every build that makes the module's windows: the shared library
+// holds the whole module, and programs linking the static library link the
+// entry table to make them (the test host does).
+[[maybe_unused]] const bool g_clientViewerInstalled = (SetClientViewerFactory(CreateClientPropertyViewer), true);
 
 }  // namespace
 

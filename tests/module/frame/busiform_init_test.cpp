@@ -42,13 +42,15 @@ struct ClientKeys : ::testing::Test {
   th::TestHost t;
   ViewerLog viewers;
   probe::TfrmAccountProbe* w = nullptr;
+  TClientViewerFactory installed = nullptr;
   void SetUp() override {
     g_viewers = &viewers;
+    installed = ClientViewerFactory();
     SetClientViewerFactory(MakeViewer);
     w = probe::OpenAccountProbe(t);
   }
   void TearDown() override {
-    SetClientViewerFactory(nullptr);
+    SetClientViewerFactory(installed);
     g_viewers = nullptr;
   }
 };
