@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "../services/service_window.h"
 #include "busiform_probe.h"
 #include "forms/stdctrls.h"
 #include "system/files.h"
@@ -67,16 +68,6 @@ host::Packet ClientFile(const std::string& fullName) {
                 {{"C001", fullName, "张三", "0", "0", "0", "110101199001011234", 20100101, 20300101}});
 }
 
-std::string Columns(const host::Request& r) {
-  std::string out;
-  for (const host::Column& c : r.body.columns) {
-    if (!out.empty()) out += ' ';
-    out += c.name + ":" + static_cast<char>(c.type);
-    if (c.type != host::ColType::Int) out += std::to_string(c.width);
-  }
-  return out;
-}
-
 TEST_F(ClientViewerTest, TheModuleInstallsTheViewerForF5AndF6) {
   EXPECT_EQ(ClientViewerFactory(), &CreateClientPropertyViewer);
 }
@@ -116,7 +107,7 @@ TEST_F(ClientViewerTest, F5ListsTheDeputiesOfTheClientsAccounts) {
   EXPECT_EQ(t.backend.FunctionIds(), (std::vector<std::int32_t>{143014, 141004, 141004}));
 
   const host::Request& accounts = t.backend.Last(143014);
-  EXPECT_EQ(Columns(accounts),
+  EXPECT_EQ(svc::ColumnsOf(accounts),
             "op_branch_no:I operator_no:S18 user_type:S1 op_password:S15 op_station:S64 op_entrust_way:S1 "
             "menu_id:I function_id:I branch_no:I audit_action:S1 client_id:S18");
   EXPECT_EQ(accounts.Str("client_id"), "C001");
@@ -127,7 +118,7 @@ TEST_F(ClientViewerTest, F5ListsTheDeputiesOfTheClientsAccounts) {
   EXPECT_EQ(accounts.sysNode, w->GetCommonInfo().SysID);
 
   const auto deputies = t.backend.RequestsOf(141004);
-  EXPECT_EQ(Columns(deputies[0]),
+  EXPECT_EQ(svc::ColumnsOf(deputies[0]),
             "op_branch_no:I operator_no:S18 user_type:S1 op_password:S15 op_station:S64 op_entrust_way:S1 "
             "menu_id:I function_id:I branch_no:I fund_account:S18 deputy_status:S1 id_kind:S1 id_no:S32");
   EXPECT_EQ(deputies[0].Str("fund_account"), "100200");
@@ -222,7 +213,7 @@ TEST_F(ClientViewerTest, F6ShowsTheClientsFileAndImages) {
             "ShowClientImage client=C001 fund=100200 branch=8 operator=1001 menu=830303 appdir=set window=set "
             "panel=set\nFreeClientImage\n");
   const host::Request& r = t.backend.Last(143011);
-  EXPECT_EQ(Columns(r),
+  EXPECT_EQ(svc::ColumnsOf(r),
             "op_branch_no:I operator_no:S18 user_type:S1 op_password:S10 op_station:S64 op_entrust_way:S1 "
             "function_id:I menu_id:I fund_account:S18 client_id:S18 branch_no:I");
   EXPECT_EQ(r.Str("fund_account"), "100200");

@@ -252,6 +252,8 @@ TEST_F(CardReaderTest, TextsThatFillTheirBuffersAreReadWithinThem) {
   ASSERT_TRUE(reader.ReadBaseInfos("C001"));
   EXPECT_EQ(reader.Address, address);
   EXPECT_EQ(reader.IdNo, "11010119900101123400");
+  // The library left no photo: the card is read without one.
+  EXPECT_TRUE(reader.NoPhoto());
 }
 
 TEST_F(CardReaderTest, AFailedReadShowsTheTextOfItsCode) {
@@ -364,6 +366,16 @@ struct CardFileTest : CardReaderTest {
     dbf.Close();
     return out;
   }
+  // Reads the card and gives the one record of its file.
+  std::map<std::string, std::string> ReadIntoFile(const std::map<std::string, std::string>& card) {
+    InstallLibrary(card);
+    TTermBDevice reader(w);
+    EXPECT_TRUE(reader.ReadBaseInfos("C001"));
+    EXPECT_EQ(reader.InfoFileDir(), Folder());
+    const auto records = Records();
+    EXPECT_EQ(records.size(), 1u);
+    return records.empty() ? std::map<std::string, std::string>{} : records[0];
+  }
 };
 
 std::string Md5Of(const std::string& bytes) {
@@ -384,14 +396,8 @@ TEST_F(CardFileTest, AReadWritesTheCardWithItsPictures) {
   card["front"] = "card_front.jpg";
   card["back"] = "card_back.jpg";
   card["end"] = "长期";
-  InstallLibrary(card);
-  TTermBDevice reader(w);
-  ASSERT_TRUE(reader.ReadBaseInfos("C001"));
-  EXPECT_EQ(reader.InfoFileDir(), Folder());
-
+  const auto record = ReadIntoFile(card);
   const std::string id = "110101199001011234";
-  const auto records = Records();
-  ASSERT_EQ(records.size(), 1u);
   const std::map<std::string, std::string> expected = {
       {"name", "张三"},
       {"id_no", id},
@@ -409,7 +415,7 @@ TEST_F(CardFileTest, AReadWritesTheCardWithItsPictures) {
       {"frontmd5", Md5Of("front side")},
       {"backmd5", Md5Of("back side")},
   };
-  EXPECT_EQ(records[0], expected);
+  EXPECT_EQ(record, expected);
   std::string copy;
   ASSERT_TRUE(sys::ReadFileBytes(Folder() + id + "_2.jpg", copy));
   EXPECT_EQ(copy, "back side");
@@ -422,36 +428,23 @@ TEST_F(CardFileTest, PicturesThatAreMissingHaveNoDigest) {
   auto card = Card();
   card["photo"] = "card_photo.bmp";
   card["gender"] = "女";
-  InstallLibrary(card);
-  TTermBDevice reader(w);
-  ASSERT_TRUE(reader.ReadBaseInfos("C001"));
-  const auto records = Records();
-  ASSERT_EQ(records.size(), 1u);
+  auto record = ReadIntoFile(card);
   const std::string id = "110101199001011234";
-  EXPECT_EQ(records[0].at("gender"), "女");
-  EXPECT_EQ(records[0].at("front"), Folder() + id + "_1.jpg");
-  EXPECT_EQ(records[0].at("back"), Folder() + id + "_2.jpg");
-  EXPECT_EQ(records[0].at("photomd5"), Md5Of("BM photo"));
+  EXPECT_EQ(record["gender"], "女");
+  EXPECT_EQ(record["front"], Folder() + id + "_1.jpg");
+  EXPECT_EQ(record["back"], Folder() + id + "_2.jpg");
+  EXPECT_EQ(record["photomd5"], Md5Of("BM photo"));
   // The blank digest of a missing copy reads back without its padding.
-  EXPECT_EQ(records[0].at("frontmd5"), "");
-  EXPECT_EQ(records[0].at("backmd5"), "");
+  EXPECT_EQ(record["frontmd5"], "");
+  EXPECT_EQ(record["backmd5"], "");
   EXPECT_FALSE(sys::FileExists(Folder() + id + "_1.jpg"));
 }
 
 TEST_F(CardFileTest, TheFileOfTheSameCardIsReplaced) {
-  InstallLibrary(Card());
-  {
-    TTermBDevice reader(w);
-    ASSERT_TRUE(reader.ReadBaseInfos("C001"));
-  }
+  EXPECT_EQ(ReadIntoFile(Card())["name"], "张三");
   auto card = Card();
   card["name"] = "张三丰";
-  InstallLibrary(card);
-  TTermBDevice reader(w);
-  ASSERT_TRUE(reader.ReadBaseInfos("C001"));
-  const auto records = Records();
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].at("name"), "张三丰");
+  EXPECT_EQ(ReadIntoFile(card)["name"], "张三丰");
 }
 
 TEST_F(CardFileTest, ANumberThatIsNoPlainNameWritesNothing) {

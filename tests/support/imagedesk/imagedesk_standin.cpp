@@ -20,8 +20,6 @@
 //   ShowClientImage client=<id> fund=<account> branch=<n> operator=<code>
 //        menu=<n> appdir=<set|empty> window=<set|0> panel=<set|0>
 //   FreeClientImage
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -29,33 +27,13 @@
 #include <string>
 
 #include "services/imagedesk.h"
+#include "standin_files.h"
 
 namespace {
 
-std::string Folder() {
-  Dl_info info{};
-  if (!::dladdr(reinterpret_cast<void*>(&Folder), &info) || !info.dli_fname) return ".";
-  std::string path = info.dli_fname;
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
+void Log(const std::string& line) { standin::AppendLine("c_imagedesk.log", line); }
 
-void Log(const std::string& line) {
-  std::ofstream out(Folder() + "/c_imagedesk.log", std::ios::app | std::ios::binary);
-  out << line << "\n";
-}
-
-std::map<std::string, std::string> Config() {
-  std::map<std::string, std::string> values;
-  std::ifstream in(Folder() + "/c_imagedesk.cfg", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return values;
-}
+std::map<std::string, std::string> Config() { return standin::ReadValues("c_imagedesk.cfg"); }
 
 std::string Ch(char c) { return c == '\0' ? std::string("#0") : std::string(1, c); }
 std::string Str(const char* s) { return s ? s : ""; }
@@ -132,7 +110,7 @@ STANDIN_EXPORT int DownLoadImage(std::uintptr_t, char upFlag, std::int32_t branc
   const bool stored = it != cfg.end();
   if (stored) {
     std::string target = in;
-    if (target.empty()) target = Folder() + "/" + it->second;
+    if (target.empty()) target = standin::Folder() + "/" + it->second;
     WriteFile(target, "downloaded " + Str(remoteFile));
     Assign(localFile, localFileSize, target);
   }

@@ -6,37 +6,19 @@
 //   SetValue <name>=<value>
 //   PrintReport <no>
 //   FreeReport
-#include <dlfcn.h>
-
-#include <fstream>
 #include <string>
 
+#include "standin_files.h"
 #include "vouchers/printdesk.h"
 
 namespace {
 
-std::string Folder() {
-  Dl_info info{};
-  if (!::dladdr(reinterpret_cast<void*>(&Folder), &info) || !info.dli_fname) return ".";
-  std::string path = info.dli_fname;
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-void Log(const std::string& line) {
-  std::ofstream out(Folder() + "/c_printdesk.log", std::ios::app | std::ios::binary);
-  out << line << "\n";
-}
+void Log(const std::string& line) { standin::AppendLine("c_printdesk.log", line); }
 
 std::string ReportKind(const std::string& bizNo) {
-  std::ifstream in(Folder() + "/c_printdesk.cfg", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t eq = line.find('=');
-    if (eq != std::string::npos && line.substr(0, eq) == bizNo) return line.substr(eq + 1);
-  }
-  return "";
+  const auto reports = standin::ReadValues("c_printdesk.cfg");
+  auto it = reports.find(bizNo);
+  return it == reports.end() ? "" : it->second;
 }
 
 class TReport : public IReportObject {

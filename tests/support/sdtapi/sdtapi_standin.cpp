@@ -14,7 +14,6 @@
 //   CloseComm
 //   Authenticate -> <n>
 //   ReadBaseInfos in <current folder> -> <n>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,33 +24,13 @@
 #include <string>
 
 #include "services/idcardlib.h"
+#include "standin_files.h"
 
 namespace {
 
-std::string Folder() {
-  Dl_info info{};
-  if (!::dladdr(reinterpret_cast<void*>(&Folder), &info) || !info.dli_fname) return ".";
-  std::string path = info.dli_fname;
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
+void Log(const std::string& line) { standin::AppendLine("sdtapi.log", line); }
 
-void Log(const std::string& line) {
-  std::ofstream out(Folder() + "/sdtapi.log", std::ios::app | std::ios::binary);
-  out << line << "\n";
-}
-
-std::map<std::string, std::string> Config() {
-  std::map<std::string, std::string> values;
-  std::ifstream in(Folder() + "/sdtapi.cfg", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return values;
-}
+std::map<std::string, std::string> Config() { return standin::ReadValues("sdtapi.cfg"); }
 
 int Number(const std::map<std::string, std::string>& cfg, const std::string& key, int def) {
   auto it = cfg.find(key);
@@ -74,7 +53,7 @@ void Fill(char* buffer, int size, const std::map<std::string, std::string>& cfg,
 void LeavePicture(const std::map<std::string, std::string>& cfg, const std::string& key, const std::string& as) {
   auto it = cfg.find(key);
   if (it == cfg.end()) return;
-  std::ifstream in(Folder() + "/" + it->second, std::ios::binary);
+  std::ifstream in(standin::Folder() + "/" + it->second, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   std::ofstream out(as, std::ios::binary | std::ios::trunc);
