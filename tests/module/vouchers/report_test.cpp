@@ -6,23 +6,7 @@ using vt::VoucherTest;
 
 namespace {
 
-class ReportTest : public VoucherTest {
- protected:
-  // Puts the stand-in where the engine looks for the report module, with the
-  // reports it has, and the report setting.
-  void InstallReportModule(const std::string& reports, const std::string& setting) {
-    std::string lib;
-    ASSERT_TRUE(sys::ReadFileBytes(std::string(RIMO_BIN_DIR) + "/c_printdesk.so", lib));
-    t.dir.Write("Trade\\Biz\\c_printdesk.so", lib);
-    t.dir.Write("Trade\\Biz\\c_printdesk.cfg", reports);
-    t.dir.Write("Trade\\Data\\qdtrade20.ini", "[SUB_PUBLIC]\r\nFASTREPORT_PRINT=" + setting + "\r\n");
-  }
-  std::string Log() {
-    std::string log;
-    sys::ReadFileBytes(t.dir.File("Trade\\Biz\\c_printdesk.log"), log);
-    return log;
-  }
-};
+using ReportTest = VoucherTest;
 
 }  // namespace
 
@@ -31,11 +15,11 @@ TEST_F(ReportTest, WithSettingOneAReportWithValuesDecides) {
   InstallReportModule("22085=values\r\n22086=bare\r\n", "1");
   EXPECT_EQ(AutoPrt().ReportSetting(), '1');
   EXPECT_TRUE(AutoPrt().VoucherConfigured(22085));  // no template needed
-  EXPECT_EQ(Log(), "InitReport 22085 -> 1\nFreeReport\n");
+  EXPECT_EQ(ReportLog(), "InitReport 22085 -> 1\nFreeReport\n");
   // A report without the value interface leaves it to the template.
   EXPECT_TRUE(AutoPrt().VoucherConfigured(22086));
   EXPECT_FALSE(AutoPrt().VoucherConfigured(22087));
-  EXPECT_EQ(Log(),
+  EXPECT_EQ(ReportLog(),
             "InitReport 22085 -> 1\nFreeReport\nInitReport 22086 -> 1\nFreeReport\nInitReport 22087 -> 0\n");
 }
 
@@ -43,9 +27,9 @@ TEST_F(ReportTest, WithSettingTwoTheReportIsAskedOnlyWithoutTemplate) {
   WriteConfig("[YYB_]\r\n22086=凭条\r\n[凭条]\r\nSHOW=0\r\n");
   InstallReportModule("22085=values\r\n22086=values\r\n", "2");
   EXPECT_TRUE(AutoPrt().VoucherConfigured(22086));
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(ReportLog(), "");
   EXPECT_TRUE(AutoPrt().VoucherConfigured(22085));
-  EXPECT_EQ(Log(), "InitReport 22085 -> 1\nFreeReport\n");
+  EXPECT_EQ(ReportLog(), "InitReport 22085 -> 1\nFreeReport\n");
 }
 
 TEST_F(ReportTest, WithSettingZeroTheModuleIsNeverLoaded) {
@@ -70,7 +54,7 @@ TEST_F(ReportTest, TheEntriesReachTheModule) {
   second->Release();
   e.PrintReportProc()("15012");
   e.FreeReportProc()();
-  EXPECT_EQ(Log(), "InitReport 15012 -> 1\nSetValue client_name='王五'\nPrintReport 15012\nFreeReport\n");
+  EXPECT_EQ(ReportLog(), "InitReport 15012 -> 1\nSetValue client_name='王五'\nPrintReport 15012\nFreeReport\n");
 }
 
 TEST_F(ReportTest, AMissingModuleLeavesItToTheTemplate) {

@@ -109,6 +109,20 @@ void VoucherTest::SetValues(const std::vector<std::pair<std::string, std::string
   for (const auto& [name, value] : values) AutoPrt().SetValue(name, value);
 }
 
+void VoucherTest::InstallReportModule(const std::string& reports, const std::string& setting) {
+  std::string lib;
+  ASSERT_TRUE(sys::ReadFileBytes(std::string(RIMO_BIN_DIR) + "/c_printdesk.so", lib));
+  t.dir.Write("Trade\\Biz\\c_printdesk.so", lib);
+  t.dir.Write("Trade\\Biz\\c_printdesk.cfg", reports);
+  t.dir.Write("Trade\\Data\\qdtrade20.ini", "[SUB_PUBLIC]\r\nFASTREPORT_PRINT=" + setting + "\r\n");
+}
+
+std::string VoucherTest::ReportLog() {
+  std::string log;
+  sys::ReadFileBytes(t.dir.File("Trade\\Biz\\c_printdesk.log"), log);
+  return log;
+}
+
 std::string VoucherTest::ReadFile(const std::string& path) {
   std::string bytes;
   if (!sys::ReadFileBytes(path, bytes)) ADD_FAILURE() << "cannot read " << path;

@@ -70,6 +70,11 @@ class VoucherTest : public ::testing::Test {
   void WriteConfig(const std::string& utf8Text);
   void InstallFixture();
   void SetValues(const std::vector<std::pair<std::string, std::string>>& values);
+  // Puts the stand-in report module where the engine looks for it, with the
+  // reports it has (its c_printdesk.cfg) and the report setting; what it was
+  // called with, from its log.
+  void InstallReportModule(const std::string& reports, const std::string& setting);
+  std::string ReportLog();
   // Prints a section the way a business voucher is printed: the text printer's
   // file channel, one document, the engine's lines. Returns the file's bytes.
   std::string PrintToFile(const std::string& section);
