@@ -12,8 +12,8 @@ IUIDriver::~IUIDriver() = default;
 int TDefaultUIDriver::ShowDialog(const TDialogRequest& r) {
   if (r.kind == TDialogRequest::Kind::MessageDlg) return (r.buttons & mbYes) ? IDYES : IDOK;
   switch (r.flags & 0x0F) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL: return IDYES;
+    case MB_YESNO: return (r.flags & MB_DEFBUTTON2) ? IDNO : IDYES;
+    case MB_YESNOCANCEL: return (r.flags & MB_DEFBUTTON2) ? IDNO : IDYES;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     case MB_RETRYCANCEL: return IDRETRY;
     default: return IDOK;

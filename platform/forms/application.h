@@ -50,8 +50,8 @@ class IUIDriver {
   virtual bool ChoosePath(const TPathRequest& request, std::string& path) = 0;
 };
 
-// The driver in use when nobody installed one: OK / Yes to every box, Cancel
-// to every modal form and question.
+// The driver in use when nobody installed one: OK / Yes to every box (No where
+// No is the default button), Cancel to every modal form and question.
 class TDefaultUIDriver : public IUIDriver {
  public:
   int ShowDialog(const TDialogRequest& request) override;

@@ -45,6 +45,7 @@ constexpr int MB_ICONHAND = 16;
 constexpr int MB_ICONQUESTION = 32;
 constexpr int MB_ICONEXCLAMATION = 48;
 constexpr int MB_ICONASTERISK = 64;
+constexpr int MB_DEFBUTTON2 = 256;  // the second button is the default
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDABORT = 3;
