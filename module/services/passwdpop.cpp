@@ -63,8 +63,8 @@ const std::string& CounterServiceName(TBusiForm* form) {
   rt::Variant v;
   switch (ReadSysConfig(form, cfgCounterServiceName, "str_config", 0, v)) {
     case TConfigRead::Found: {
-      const std::string name = rt::Trim(VarToStrZ(v));
-      state.CounterServiceName = name.empty() ? SysConfigDefaultStr(cfgCounterServiceName) : name;
+      const std::string name = VarToStrZ(v);
+      state.CounterServiceName = rt::Trim(name).empty() ? SysConfigDefaultStr(cfgCounterServiceName) : name;
       return state.CounterServiceName;
     }
     case TConfigRead::NotFound:
@@ -249,6 +249,8 @@ void VerifyClientPassword(TBusiForm* form, int functionId, const std::string& cl
     return;
   }
 
+  // Reset, the result no longer holds what the identity dialog verified.
+  result.PasswordKind = ' ';
   result.PasswordText.clear();
   result.CheckResult = '1';
   result.NoPasswordRight = '1';
