@@ -229,7 +229,8 @@ bool CheckCrossBranchBusiness(TBusiForm* form, TQd08IDEdit* accountEdit, int fun
   dialog->SetClient(client.client_id, client.branch_no, client.full_name, client.id_kind,
                     client.id_kind == '0' ? IdNo15To18(client.id_no) : client.id_no);
   dialog->ShowModal();
-  return result.CheckResult == '0' && st.PhotoOk;
+  // Cancel ends the verification unpassed, whatever was proven before it.
+  return result.CheckResult == '0' && st.PhotoOk && result.Cancelled == 0;
 }
 
 void VerifyClientPassword(TBusiForm* form, int functionId, const std::string& clientId,
