@@ -123,6 +123,16 @@ void TframeQPASS::FormCreate(TComponent*) {
   result.CheckResult = '1';
   result.NoPasswordRight = '1';
   hedPassword->SetText("");
+  ShowPasswordKind();
+}
+
+void TframeQPASS::ShowPasswordKind() {
+  switch (QPassState().RequiredKind) {
+    case '1': lbPassword->SetCaption("资金密码：  "); break;
+    case '2': lbPassword->SetCaption("交易密码：  "); break;
+    case '3': lbPassword->SetCaption("查询密码：  "); break;
+    default: break;
+  }
 }
 
 void TframeQPASS::SetPasswordOnlyLayout() {
@@ -251,13 +261,8 @@ bool TframeQPASS::CardReadingApplies() const {
 
 void TframeQPASS::FormShow(TComponent*) {
   TQPassState& st = QPassState();
-  // The label names the kind the verification in progress needs.
-  switch (st.RequiredKind) {
-    case '1': lbPassword->SetCaption("资金密码：  "); break;
-    case '2': lbPassword->SetCaption("交易密码：  "); break;
-    case '3': lbPassword->SetCaption("查询密码：  "); break;
-    default: break;
-  }
+  // The kind is settled after the dialog was made for the cross-branch check.
+  ShowPasswordKind();
   for (TLabel* l : {lblBranchName, lblClient_Id, lblClientName, lblId_No}) l->SetCaption("");
   if (!st.CrossBranchMode) return;
 

@@ -125,15 +125,18 @@ class TframeQPASS : public TCustomForm {
   TTimer* tmrIDCard = nullptr;
 
  private:
-  // The combo's texts the handlers compare with.
+  // The password label names the kind the verification in progress needs.
+  void ShowPasswordKind();
+  // The combo holds the identity-card item.
   bool CardReadingChosen() const;
-  // Identity-card reading applies to an individual in the identity dialog.
+  // Identity-card reading applies: item 1403 in the identity dialog, or the
+  // identity card chosen.
   bool CardReadingApplies() const;
   void ShowMessage(const std::string& text, bool good);
   // Shows the card the reader holds.
   void ShowReaderCard();
-  // Compares the reader's card with the client: shows the outcome and sets
-  // IdentityMatched; true when name and number match.
+  // Compares the reader's card with the client's name and identity number;
+  // a mismatch is shown and clears IdentityMatched.
   bool CompareCard();
   // The client identified: branch, id, name, number and the photo; with
   // verified, the identity counts as proven without a password.
