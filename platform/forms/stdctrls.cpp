@@ -75,12 +75,19 @@ bool TProgressBar::SetProperty(const std::string& n, const TPropValue& v) {
   if (n == "Min") Min = static_cast<int>(v.AsInt(n));
   else if (n == "Max") Max = static_cast<int>(v.AsInt(n));
   else if (n == "Position") Position = static_cast<int>(v.AsInt(n));
+  else if (n == "Step") Step = static_cast<int>(v.AsInt(n));
+  else if (n == "Smooth" || n == "Orientation") ;  // appearance only
   else return TWinControl::SetProperty(n, v);
   return true;
 }
 
+void TProgressBar::StepIt() { Position = std::min(Max, Position + Step); }
+
 rt::Variant TProgressBar::GetProperty(const std::string& n) const {
   if (n == "Position") return Position;
+  if (n == "Min") return Min;
+  if (n == "Max") return Max;
+  if (n == "Step") return Step;
   return TWinControl::GetProperty(n);
 }
 
@@ -185,6 +192,13 @@ rt::Variant TButton::GetProperty(const std::string& n) const {
   if (n == "Default") return Default;
   if (n == "ModalResult") return ModalResult;
   return TWinControl::GetProperty(n);
+}
+
+bool TSpeedButton::SetProperty(const std::string& n, const TPropValue& v) {
+  if (n == "Flat") Flat = v.AsBool(n);
+  else if (n == "Glyph" || n == "NumGlyphs" || n == "Layout" || n == "GroupIndex") ;  // appearance only
+  else return TControl::SetProperty(n, v);
+  return true;
 }
 
 bool TQd08BitBtn::SetProperty(const std::string& n, const TPropValue& v) {
@@ -404,8 +418,8 @@ bool TQd08Edit::PassesOwnChecks() const {
     }
   }
   double v = rt::StrToFloatDef(t, 0);
-  if (Max > 0 && v > Max) return false;
-  if (Min != 0 && v < Min) return false;
+  if ((Maxable || Max > 0) && v > Max) return false;
+  if ((Minable || Min != 0) && v < Min) return false;
   return true;
 }
 
@@ -418,6 +432,8 @@ bool TQd08Edit::SetProperty(const std::string& n, const TPropValue& v) {
                              : TQd08EditStyle::esString;
   } else if (n == "Max") Max = v.AsFloat(n);
   else if (n == "Min") Min = v.AsFloat(n);
+  else if (n == "Maxable") Maxable = v.AsBool(n);
+  else if (n == "Minable") Minable = v.AsBool(n);
   else if (n == "MaxLength") MaxLength = static_cast<int>(v.AsInt(n));
   else if (n == "Scale") Scale = static_cast<int>(v.AsInt(n));
   else if (n == "ReadOnly") ReadOnly = v.AsBool(n);
@@ -908,6 +924,7 @@ void RegisterStandardClasses(TClassRegistry& r) {
   r.Add<TCheckBox>("TCheckBox");
   r.Add<TButton>("TButton");
   r.Add<TQd08BitBtn>("TQd08BitBtn");
+  r.Add<TSpeedButton>("TSpeedButton");
   r.Add<TPageControl>("TPageControl");
   r.Add<TTabSheet>("TTabSheet");
   r.Add<TTimer>("TTimer");

@@ -56,6 +56,9 @@ class TProgressBar : public TWinControl {
   using TWinControl::TWinControl;
   const char* ClassName() const override { return "TProgressBar"; }
   int Min = 0, Max = 100, Position = 0;
+  int Step = 10;
+  // Moves the position on by Step, never beyond Max.
+  void StepIt();
   bool SetProperty(const std::string& name, const TPropValue& value) override;
   rt::Variant GetProperty(const std::string& name) const override;
 };
@@ -135,6 +138,16 @@ class TButton : public TWinControl {
   void Click() override;
   bool SetProperty(const std::string& name, const TPropValue& value) override;
   rt::Variant GetProperty(const std::string& name) const override;
+};
+
+// The flat tool button beside an edit: no handle and no focus, a caption and
+// OnClick.
+class TSpeedButton : public TControl {
+ public:
+  using TControl::TControl;
+  const char* ClassName() const override { return "TSpeedButton"; }
+  bool Flat = false;
+  bool SetProperty(const std::string& name, const TPropValue& value) override;
 };
 
 class TQd08BitBtn : public TButton {
@@ -256,8 +269,10 @@ class TQd08Edit : public TQd08Validating {
   using TQd08Validating::TQd08Validating;
   const char* ClassName() const override { return "TQd08Edit"; }
   TQd08EditStyle Style = TQd08EditStyle::esString;
-  double Max = 0;         // 0: no upper bound
-  double Min = 0;
+  double Max = 0;         // 0: no upper bound, unless Maxable
+  double Min = 0;         // 0: no lower bound, unless Minable
+  bool Maxable = false;   // Max bounds the value even when it is 0
+  bool Minable = false;   // Min bounds the value even when it is 0
   int MaxLength = 0;      // in GBK bytes; 0: no limit
   int Scale = -1;         // decimals allowed for numeric styles; -1: any
   bool ReadOnly = false;

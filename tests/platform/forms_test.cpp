@@ -262,3 +262,40 @@ TEST(Controls, CheckComboTextIsTheTickedValues) {
   EXPECT_FALSE(cc->Checked(0));
   EXPECT_TRUE(cc->Checked(1));
 }
+
+TEST(Controls, MaxableAndMinableBoundAtZeroToo) {
+  // A bound of 0 bounds nothing unless the edit says it is one (Maxable,
+  // Minable); a rate edit limited to 0..1 refuses a negative rate.
+  TCustomForm f(nullptr);
+  auto* e = new TQd08Edit(&f);
+  e->SetParent(&f);
+  e->Style = TQd08EditStyle::esNumeric;
+  e->Scale = 4;
+  e->Max = 1;
+  struct Case {
+    const char* text;
+    bool minable, valid;
+  } cases[] = {{"-0.5", false, true}, {"-0.5", true, false}, {"0", true, true},     {"1", true, true},
+               {"1.0001", true, false}, {"0.12345", true, false}, {"0.1234", true, true}};
+  for (const auto& c : cases) {
+    e->Minable = c.minable;
+    e->SetText(c.text);
+    EXPECT_EQ(e->Validate(), c.valid) << c.text << " minable " << c.minable;
+  }
+  e->Max = 0;
+  e->Maxable = true;
+  e->Minable = false;
+  e->SetText("0.5");
+  EXPECT_FALSE(e->Validate());
+}
+
+TEST(Controls, ProgressBarStepsUpToItsMaximum) {
+  TCustomForm f(nullptr);
+  auto* pb = new TProgressBar(&f);
+  pb->Max = 3;
+  pb->Step = 2;
+  pb->StepIt();
+  EXPECT_EQ(pb->Position, 2);
+  pb->StepIt();
+  EXPECT_EQ(pb->Position, 3);
+}

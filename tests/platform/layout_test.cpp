@@ -47,6 +47,11 @@ object frmSample: TfrmSample
     Caption = '确定'#13'!'
     OnClick = btnOKClick
   end
+  object SpeedButton1: TSpeedButton
+    Caption = '>>'
+    Flat = True
+    OnClick = btnOKClick
+  end
 end
 )";
 
@@ -70,6 +75,11 @@ TEST(Layout, BuildsTheFormAndBindsHandlersAndFields) {
   EXPECT_EQ(dynamic_cast<TQd08ComboBox*>(f.FindComponent("hcmb"))->Value(), "9");
   f.btnOK->Click();
   EXPECT_EQ(f.clicks, 1);
+  auto* speed = dynamic_cast<TSpeedButton*>(f.FindComponent("SpeedButton1"));
+  ASSERT_NE(speed, nullptr);
+  EXPECT_TRUE(speed->Flat);
+  speed->Click();
+  EXPECT_EQ(f.clicks, 2);
   f.hedCode->SetText("600000");
   EXPECT_TRUE(f.hedCode->Validate());
   f.Show();
