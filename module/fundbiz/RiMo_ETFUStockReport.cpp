@@ -270,23 +270,7 @@ bool TfrmRiMo_ETFUStockReport::LoadRows() {
   IBizUnpacker* r = GetBizUnpacker();
   for (r->First(); !r->Eof(); r->Next()) {
     auto row = std::make_unique<TETFUStockInfo>();
-    row->branch_no = AnswerInt(r, "branch_no");
-    row->fund_account = AnswerStr(r, "fund_account");
-    row->stock_account = Cut(AnswerStr(r, "stock_account"), 12);
-    row->exchange_type = AnswerChar(r, "exchange_type");
-    row->stock_code = Cut(AnswerStr(r, "stock_code"), 8);
-    row->stock_name = Cut(AnswerStr(r, "stock_name"), 32);
-    row->component_code = Cut(AnswerStr(r, "component_code"), 8);
-    row->component_name = Cut(AnswerStr(r, "component_name"), 32);
-    row->bank_no = Cut(AnswerStr(r, "bank_no"), 8);
-    row->entrust_amount = AnswerInt(r, "entrust_amount");
-    row->entrust_status = AnswerChar(r, "entrust_status");
-    row->seat_no = Cut(AnswerStr(r, "seat_no"), 8);
-    row->fare_rate = AnswerFloat(r, "fare_rate");
-    row->entrust_date = AnswerInt(r, "entrust_date");
-    row->entrust_time = AnswerInt(r, "entrust_time");
-    row->entrust_no = AnswerInt(r, "entrust_no");
-    row->entrust_operator = Cut(AnswerStr(r, "entrust_operator"), 30);
+    ReadUStockRow(r, *row, 0);
     rows_.Add(std::move(row));
   }
   rowCount_ = rows_.Count();

@@ -13,32 +13,13 @@
 #include "forms/stdctrls.h"
 #include "frame/busiform.h"
 #include "frame/utils.h"
+#include "fundbiz/ustockrow.h"
 
 namespace RiMo_ETFUStockReport {
 
-// One subscription row of 250212; the short texts are cut to their widths
-// (GBK bytes) when stored.
-struct TETFUStockInfo {
-  std::int32_t branch_no = 0;
-  std::string fund_account;
-  std::string stock_account;  // at most 12
-  char exchange_type = '\0';
-  std::string stock_code;      // at most 8
-  std::string stock_name;      // at most 32
-  std::string component_code;  // at most 8
-  std::string component_name;  // at most 32
-  std::string bank_no;         // at most 8
-  std::int32_t entrust_amount = 0;
-  char entrust_status = '\0';
-  std::string seat_no;  // at most 8
-  double fare_rate = 0;
-  std::int32_t entrust_date = 0;
-  std::int32_t entrust_time = 0;
-  std::int32_t entrust_no = 0;
-  std::string entrust_operator;  // at most 30
-  std::string holder_name;       // at most 32
-  std::string id_no;             // at most 32
-};
+// One subscription row of 250212 (its holder name and id number from the
+// stock holder query).
+struct TETFUStockInfo : TUStockRow {};
 
 // What the back end answered when a row was registered (250213).
 struct TRegisteredRow {

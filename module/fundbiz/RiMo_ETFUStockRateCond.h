@@ -1,0 +1,58 @@
+#pragma once
+// 条件选择: the modal filter dialog of the fee-rate window. An account typed
+// into it (located through the shared account flow) decides the client's node
+// and disables the trade-centre and branch filters; otherwise the trade centre
+// (110131) and its branches filter the list. OK writes the filter into the
+// fee-rate window that owns the dialog.
+#include <memory>
+
+#include "forms/form.h"
+#include "forms/stdctrls.h"
+#include "fundbiz/accountflow.h"
+
+class TClientInfo;
+class TFund;
+class TSysConfigList;
+class TfrmRiMo_ETFUStockInfoRate;
+
+class TfrmRiMo_ETFUStockRateCond : public TCustomForm {
+ public:
+  explicit TfrmRiMo_ETFUStockRateCond(TComponent* owner);
+  ~TfrmRiMo_ETFUStockRateCond() override;
+  const char* ClassName() const override { return "TfrmRiMo_ETFUStockRateCond"; }
+  void DeclareLayout(THandlerTable& t) override;
+
+  // The fee-rate window the dialog serves (its owner).
+  TfrmRiMo_ETFUStockInfoRate* RateWindow() const { return window_; }
+
+  void FormCreate(TComponent* Sender);
+  void FormDestroy(TComponent* Sender);
+  void qdIDedtValidate(TComponent* Sender, bool& Accept);
+  void qdIDedtSubAccountValidate(TComponent* Sender, bool& Accept);
+  void edtFStockCodeValidate(TComponent* Sender, bool& Accept);
+  void hccbEnBranchNoValidate(TComponent* Sender, bool& Accept);
+  void hccbEnStatusValidate(TComponent* Sender, bool& Accept);
+  void hcmbTradeCenterChange(TComponent* Sender);
+  void btnOKClick(TComponent* Sender);
+
+  TQd08IDEdit* qdIDedt = nullptr;
+  TQd08SwitchLabel* qdwlID = nullptr;
+  TQd08Edit* edtFStockCode = nullptr;
+  TQd08Edit* edtCompStock = nullptr;
+  TQd08Edit* edtBeginAmount = nullptr;
+  TQd08Edit* edtEndAmount = nullptr;
+  TQd08CheckCombo* hccbEnBranchNo = nullptr;
+  TQd08CheckCombo* hccbEnStatus = nullptr;
+  TQd08ComboBox* hcmbTradeCenter = nullptr;
+  TQd08BitBtn* btnOK = nullptr;
+  TQd08BitBtn* btnCancle = nullptr;
+
+ private:
+  void LoadTradeCentres();
+
+  TfrmRiMo_ETFUStockInfoRate* window_ = nullptr;
+  std::unique_ptr<TFund> fund_;
+  std::unique_ptr<TClientInfo> client_;
+  std::unique_ptr<TSysConfigList> config_;
+  std::unique_ptr<TAccountFlow> flow_;
+};

@@ -1,0 +1,338 @@
+// The fee-rate window, its filter dialog and its rate dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../services/service_window.h"
+#include "account_fixture.h"
+#include "fundbiz/RiMo_ETFSetUStockRate.h"
+#include "fundbiz/RiMo_ETFUStockRate.h"
+#include "fundbiz/RiMo_ETFUStockRateCond.h"
+
+namespace {
+
+using af::Reply;
+using af::RowsOf;
+
+// `count` subscriptions of a page, numbered from `first`; prev_status "2" for
+// every third.
+host::Packet Subscriptions(int first, int count) {
+  std::vector<std::vector<rt::Variant>> rows;
+  for (int i = first; i < first + count; ++i)
+    rows.push_back({12, "2000" + std::to_string(i), "0099000" + std::to_string(i), "2", "159901", "深证ETF", "000001",
+                    "平安银行", "", 1000 + i, "0", "123456", 0.003, 20261225, 93000, i, "1001", "", "",
+                    i % 3 == 0 ? "2" : (i % 3 == 1 ? "0" : "1"), "pos" + std::to_string(i)});
+  return RowsOf({"branch_no", "fund_account", "stock_account", "exchange_type", "stock_code", "stock_name",
+                 "component_code", "component_name", "bank_no", "entrust_amount", "entrust_status", "seat_no",
+                 "fare_rate", "entrust_date", "entrust_time", "entrust_no", "entrust_operator", "holder_name", "id_no",
+                 "prev_status", "position_str"},
+                rows);
+}
+
+struct FeeRate : ::testing::Test {
+  th::TestHost t;
+  TfrmRiMo_ETFUStockInfoRate* w = nullptr;
+
+  FeeRate() {
+    ResetQPassState();
+    w = t.Open<TfrmRiMo_ETFUStockInfoRate>();
+  }
+  ~FeeRate() override { ResetQPassState(); }
+
+  void AnswerTradeCentres() {
+    t.backend.On(110131, Reply::Rows(RowsOf({"sysnode_id", "sysnode_name"}, {{2, "深圳交易中心"}, {3, "上海交易中心"}})));
+  }
+  // Opens the filter dialog, lets `fill` work in it and presses OK.
+  void Filter(std::function<void(TCustomForm&)> fill) {
+    AnswerTradeCentres();
+    t.ui.OnModal("TfrmRiMo_ETFUStockRateCond", [fill](TCustomForm& f) {
+      fill(f);
+      th::Click(&f, "btnOK");
+      return mrNone;
+    });
+    th::Click(w, "qdbtnCont");
+  }
+  // Loads `count` rows through a filter on trade centre 3.
+  void Load(int count) {
+    for (int first = 0; first < count || first == 0; first += 30) {
+      t.backend.On(250105, Reply::Rows(Subscriptions(first, std::min(30, count - first))));
+      if (count - first < 30) break;
+    }
+    Filter([](TCustomForm& f) { th::Choose(&f, "hcmbTradeCenter", 1); });
+  }
+  std::vector<std::string> Row(int i) const {
+    TListItem* item = w->lvShowInfo->Items(i);
+    std::vector<std::string> cells{item->Caption};
+    for (const std::string& s : item->SubItems.Lines()) cells.push_back(s);
+    return cells;
+  }
+};
+
+TEST_F(FeeRate, OpensEmptyWithTheWholeFilter) {
+  EXPECT_EQ(w->lvShowInfo->ItemCount(), 0);
+  EXPECT_EQ(w->lvShowInfo->Columns.size(), 10u);
+  EXPECT_EQ(w->lvShowInfo->Columns[8].Caption, "认购费率");
+  EXPECT_EQ(w->Filter.FundAccount, "");
+  EXPECT_EQ(w->Filter.ExchangeType, " ");
+  EXPECT_EQ(w->Filter.BeginAmount, 0);
+  EXPECT_EQ(w->Filter.EndAmount, 999999999);
+  EXPECT_EQ(w->Filter.TradeCenter, 0);
+  EXPECT_EQ(t.backend.Count(250105), 0);
+}
+
+TEST_F(FeeRate, TheFilterDialogListsTradeCentresAndTheirBranches) {
+  AnswerTradeCentres();
+  t.backend.On(112029, Reply::Rows(RowsOf({"stock_code", "stock_name", "exchange_type"}, {{"159901", "深证ETF", "2"}})));
+  t.backend.On(250105, Reply::Rows(Subscriptions(0, 2)));
+  t.ui.OnModal("TfrmRiMo_ETFUStockRateCond", [&](TCustomForm& f) {
+    auto& d = dynamic_cast<TfrmRiMo_ETFUStockRateCond&>(f);
+    EXPECT_EQ(d.RateWindow(), w);
+    EXPECT_EQ(d.hcmbTradeCenter->Items.Lines(), (std::vector<std::string>{"2|深圳交易中心", "3|上海交易中心"}));
+    th::Choose(&f, "hcmbTradeCenter", 1);
+    EXPECT_EQ(d.hccbEnBranchNo->Items.Lines(), std::vector<std::string>{"12|西城营业部"});
+    th::Choose(&f, "hcmbTradeCenter", 0);
+    EXPECT_EQ(d.hccbEnBranchNo->Items.Lines(), (std::vector<std::string>{"8|总部营业部", "9|东城营业部"}));
+    th::Enter(&f, "hccbEnBranchNo", "");
+    th::Enter(&f, "hccbEnStatus", "");
+    th::Enter(&f, "edtFStockCode", "159901");
+    th::Type(&f, "edtCompStock", "000001");
+    th::Type(&f, "edtBeginAmount", "100.5");
+    th::Type(&f, "edtEndAmount", "");
+    th::Click(&f, "btnOK");
+    return mrNone;
+  });
+  th::Click(w, "qdbtnCont");
+
+  // The trade centres of subsystem 3, asked with the operator's header.
+  const host::Request& centres = t.backend.Last(110131);
+  EXPECT_EQ(svc::ColumnsOf(centres),
+            "op_branch_no:I operator_no:S18 user_type:S1 op_password:S15 op_station:S64 op_entrust_way:S1 "
+            "function_id:I menu_id:I branch_no:I audit_action:S1 sysnode_id_t:I subsys_id:I");
+  EXPECT_EQ(centres.Str("sysnode_id_t"), "0");
+  EXPECT_EQ(centres.Str("subsys_id"), "3");
+  EXPECT_EQ(centres.Str("operator_no"), "1001");
+  EXPECT_EQ(centres.Str("function_id"), "110131");
+  EXPECT_EQ(centres.sysNode, 2);
+
+  EXPECT_EQ(w->Filter.StockCode, "159901");
+  EXPECT_EQ(w->Filter.ExchangeType, "2");
+  EXPECT_EQ(w->Filter.BeginAmount, 100);
+  EXPECT_EQ(w->Filter.EndAmount, 999999999);  // left empty: no bound
+  EXPECT_EQ(w->Filter.TradeCenter, 2);
+  const host::Request& page = t.backend.Last(250105);
+  for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"fund_account", ""}, {"stock_account", ""}, {"exchange_type", "2"}, {"stock_code", "159901"},
+           {"component_code", "000001"}, {"begin_entrust_amount", "100"}, {"end_entrust_amount", "999999999"},
+           {"en_entrust_status", "0,2"}, {"en_branch_no", "8,9"}, {"request_num", "30"}, {"position_str", "0"}})
+    EXPECT_EQ(page.Str(name), value) << name;
+  EXPECT_EQ(page.sysNode, 2);
+  ASSERT_EQ(w->lvShowInfo->ItemCount(), 2);
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"20001", "00990001", "20261225", "159901", "深证ETF", "000001", "平安银行",
+                                              "1001", "0.003", "未报"}));
+}
+
+TEST_F(FeeRate, PagesOfThirtyAreLoadedUntilOneComesShort) {
+  struct Case {
+    int rows;
+    int requests;
+  } cases[] = {{65, 3}, {60, 3}, {29, 1}, {0, 1}};
+  for (const Case& c : cases) {
+    t.backend.Clear();
+    Load(c.rows);
+    EXPECT_EQ(t.backend.Count(250105), c.requests) << c.rows;
+    EXPECT_EQ(w->lvShowInfo->ItemCount(), c.rows);
+    // Each page goes on from the last row of the one before.
+    auto pages = t.backend.RequestsOf(250105);
+    EXPECT_EQ(pages[0].Str("position_str"), "0");
+    if (c.requests > 1) {
+      EXPECT_EQ(pages[1].Str("position_str"), "pos29");
+    }
+    if (c.requests > 2) {
+      EXPECT_EQ(pages[2].Str("position_str"), "pos59");
+    }
+    EXPECT_EQ(pages[0].sysNode, 3);
+  }
+}
+
+TEST_F(FeeRate, TheStatusColumnShowsDeclaredOnlyForStatusTwo) {
+  Load(3);
+  EXPECT_EQ(Row(0).back(), "已申报");  // prev_status "2"
+  EXPECT_EQ(Row(1).back(), "未报");    // "0"
+  EXPECT_EQ(Row(2).back(), "未报");    // "1"
+}
+
+TEST_F(FeeRate, AnAccountDecidesTheNodeAndDisablesTheTradeCentre) {
+  Load(1);
+  af::Client client;  // located on node 3
+  client.sysnode = 5;
+  af::AnswerClient(t.backend, client);
+  t.backend.On(250105, Reply::Rows(Subscriptions(0, 1)));
+  Filter([](TCustomForm& f) {
+    auto& d = dynamic_cast<TfrmRiMo_ETFUStockRateCond&>(f);
+    th::Choose(&f, "hcmbTradeCenter", 0);
+    EXPECT_TRUE(th::Enter(&f, "qdIDedt", "10001"));
+    EXPECT_FALSE(d.hcmbTradeCenter->Enabled());
+    EXPECT_FALSE(d.hccbEnBranchNo->Enabled());
+  });
+  EXPECT_EQ(w->Filter.FundAccount, "10001");
+  EXPECT_EQ(w->Filter.StockAccount, "");
+  EXPECT_EQ(w->Filter.TradeCenter, 3);  // the previous trade centre stays
+  EXPECT_EQ(t.backend.Last(250105).Str("fund_account"), "10001");
+  EXPECT_EQ(t.backend.Last(250105).sysNode, 5);
+  // Only the location: no client, no password.
+  EXPECT_EQ(t.backend.Count(143011), 0);
+  EXPECT_EQ(t.backend.Count(120000), 0);
+
+  // A stock account filters by itself and its fund account.
+  client.contentType = "2";
+  client.accountContent = "0123456789";
+  af::AnswerClient(t.backend, client);
+  t.backend.On(250105, Reply::Empty());
+  Filter([](TCustomForm& f) {
+    dynamic_cast<TfrmRiMo_ETFUStockRateCond&>(f).qdIDedt->SetInputKind(1);
+    th::Enter(&f, "qdIDedt", "0123456789");
+  });
+  EXPECT_EQ(w->Filter.FundAccount, "10001");
+  EXPECT_EQ(w->Filter.StockAccount, "0123456789");
+}
+
+TEST_F(FeeRate, AnAccountNotFoundOrEmptiedFiltersNothing) {
+  af::Client client;
+  af::AnswerClient(t.backend, client);
+  t.backend.On(250105, Reply::Empty());
+  Filter([&](TCustomForm& f) {
+    auto& d = dynamic_cast<TfrmRiMo_ETFUStockRateCond&>(f);
+    th::Choose(&f, "hcmbTradeCenter", 1);
+    EXPECT_TRUE(th::Enter(&f, "qdIDedt", "10001"));
+    // Emptied again: the trade centre applies again, the located account is forgotten.
+    EXPECT_TRUE(th::Enter(&f, "qdIDedt", ""));
+    EXPECT_TRUE(d.hcmbTradeCenter->Enabled());
+    EXPECT_TRUE(d.hccbEnBranchNo->Enabled());
+  });
+  EXPECT_EQ(w->Filter.FundAccount, "");
+  EXPECT_EQ(w->Filter.TradeCenter, 3);
+  EXPECT_EQ(t.backend.Last(250105).sysNode, 3);
+
+  t.backend.Always(144029, Reply::Fail(-1, "客户不存在"));
+  t.backend.On(250105, Reply::Empty());
+  Filter([](TCustomForm& f) {
+    EXPECT_TRUE(th::Enter(&f, "qdIDedt", "99999"));  // never refused: emptied
+    EXPECT_EQ(th::Text(&f, "qdIDedt"), "");
+  });
+  EXPECT_EQ(w->Filter.FundAccount, "");
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);  // the location's own error, once
+}
+
+TEST_F(FeeRate, CancellingTheFilterLeavesTheList) {
+  Load(2);
+  const int pages = t.backend.Count(250105);
+  AnswerTradeCentres();
+  t.ui.OnModal("TfrmRiMo_ETFUStockRateCond", [](TCustomForm& f) {
+    th::Choose(&f, "hcmbTradeCenter", 0);
+    th::Click(&f, "btnCancle");
+    return mrNone;
+  });
+  th::Click(w, "qdbtnCont");
+  EXPECT_EQ(t.backend.Count(250105), pages);
+  EXPECT_EQ(w->lvShowInfo->ItemCount(), 2);
+  EXPECT_EQ(w->Filter.TradeCenter, 3);
+}
+
+TEST_F(FeeRate, ARateChangeIsSavedOnTheBranchsNodeAndShown) {
+  Load(2);
+  w->lvShowInfo->SelectItem(1);
+  t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [](TCustomForm& f) {
+    auto& d = dynamic_cast<TfrmRiMo_ETFSetUStockRate&>(f);
+    EXPECT_EQ(d.edtFundAccount->Text(), "20001");
+    EXPECT_EQ(d.edtStockAccount->Text(), "00990001");
+    EXPECT_EQ(d.edtFStockCode->Text(), "159901");
+    EXPECT_EQ(d.edtCompCode->Text(), "000001");
+    EXPECT_EQ(d.edtAmount->Text(), "1001");
+    EXPECT_EQ(d.edtRate->Text(), "0.003");
+    EXPECT_FALSE(d.edtAmount->Enabled());
+    EXPECT_TRUE(d.edtRate->Enabled());
+    th::Enter(&f, "edtRate", "0.0025");
+    th::Click(&f, "btnOK");
+    return mrNone;
+  });
+  th::Click(w, "qdbtnUpDate");
+  const host::Request& r = t.backend.Last(250214);
+  for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"audit_action", "0"}, {"action_in", "0"}, {"entrust_date", "20261225"}, {"branch_no", "12"},
+           {"fund_account", "20001"}, {"exchange_type", "2"}, {"stock_account", "00990001"},
+           {"stock_code", "159901"}, {"component_code", "000001"}})
+    EXPECT_EQ(r.Str(name), value) << name;
+  EXPECT_DOUBLE_EQ(r.body.Get(0, "fare_rate").ToFloat(), 0.0025);
+  EXPECT_EQ(r.sysNode, 3);  // branch 12's node
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"认购费用比例修改成功！"});
+  EXPECT_EQ(t.ui.Last().caption, "提示");
+  EXPECT_EQ(t.ui.Last().flags, 0);
+  EXPECT_EQ(Row(1)[8], "0.0025");
+  EXPECT_DOUBLE_EQ(TfrmRiMo_ETFUStockInfoRate::RecordOf(w->lvShowInfo->Items(1))->fare_rate, 0.0025);
+}
+
+TEST_F(FeeRate, AFailedOrCancelledChangeKeepsTheOldRate) {
+  Load(1);
+  w->lvShowInfo->SelectItem(0);
+  t.backend.On(250214, Reply::Fail(-7, "已申报,不能修改"));
+  t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [](TCustomForm& f) {
+    th::Enter(&f, "edtRate", "0.004");
+    return mrOk;
+  });
+  // The double click opens the same dialog.
+  w->lvShowInfo->OnDblClick(w->lvShowInfo);
+  EXPECT_EQ(t.backend.Count(250214), 1);
+  EXPECT_EQ(Row(0)[8], "0.003");
+  EXPECT_DOUBLE_EQ(TfrmRiMo_ETFUStockInfoRate::RecordOf(w->lvShowInfo->Items(0))->fare_rate, 0.003);
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_NE(t.ui.Last().text.find("已申报,不能修改"), std::string::npos);
+
+  t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [](TCustomForm& f) {
+    th::Enter(&f, "edtRate", "0.004");
+    th::Click(&f, "btnCancel");
+    return mrNone;
+  });
+  th::Click(w, "qdbtnUpDate");
+  EXPECT_EQ(t.backend.Count(250214), 1);
+}
+
+TEST_F(FeeRate, TheRateDialogTakesRatesFromZeroToOneWithFourDecimals) {
+  Load(1);
+  w->lvShowInfo->SelectItem(0);
+  struct Case {
+    const char* rate;
+    bool valid;
+  } cases[] = {{"0", true}, {"1", true}, {"0.1234", true}, {"0.12345", false}, {"1.5", false}, {"-0.1", false},
+               {"abc", false}, {"", false}};
+  for (const Case& c : cases) {
+    t.ui.Clear();
+    t.backend.Clear();
+    t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [&](TCustomForm& f) {
+      th::Type(&f, "edtRate", c.rate);
+      if (*c.rate) {
+        EXPECT_EQ(th::Validate(&f, "edtRate"), c.valid) << c.rate;
+      }
+      return mrOk;  // however the dialog was left
+    });
+    th::Click(w, "qdbtnUpDate");
+    EXPECT_EQ(t.backend.Count(250214), c.valid ? 1 : 0) << c.rate;
+    if (!c.valid) {
+      EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"费用比例必须是0到1之间的数,最多4位小数!"}) << c.rate;
+    }
+  }
+}
+
+TEST_F(FeeRate, NothingSelectedOpensNoDialog) {
+  Load(1);
+  th::Click(w, "qdbtnUpDate");
+  EXPECT_TRUE(t.ui.modals.empty() || t.ui.modals.back() != "TfrmRiMo_ETFSetUStockRate");
+}
+
+TEST_F(FeeRate, CloseClosesTheWindow) {
+  th::Click(w, "qdbtnClose");
+  t.Pump();
+  EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
+}
+
+}  // namespace
