@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "busiform_probe.h"
 #include "fundbiz/rimofc.h"
 #include "test_host.h"
 
@@ -87,11 +88,11 @@ TEST(AppForm, PooledObjectsGoBackInOrder) {
 
 TEST(AppForm, MissingServicesGiveNullAndAreAskedAgain) {
   th::TestHost t;
-  auto* f = t.Open<TfrmRimofc>();
+  auto* f = probe::OpenPlain(t);
   t.host->Services().Remove("ObjectPool");
   t.host->Services().lookups.clear();
   // The pool was not asked for yet: a fresh window finds none.
-  auto* g = t.Open<TfrmRimofc>();
+  auto* g = probe::OpenPlain(t);
   EXPECT_EQ(g->GetBizPacker(), nullptr);
   EXPECT_EQ(g->GetBizPacker(), nullptr);
   EXPECT_EQ(std::count(t.host->Services().lookups.begin(), t.host->Services().lookups.end(), "ObjectPool"), 2);

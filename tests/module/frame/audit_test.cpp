@@ -15,7 +15,7 @@ struct Audit : ::testing::Test {
   TBusiForm* w = nullptr;
   void SetUp() override {
     t.host->auditList.Add(kSplit);
-    w = t.Open<TfrmRimofc>();
+    w = probe::OpenPlain(t);
     w->ResetFields();
     w->SetField("function_id", kSplit);
     w->SetField("fund_account", "100200");

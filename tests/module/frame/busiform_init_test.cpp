@@ -131,7 +131,7 @@ TEST(BusiFormInit, AWindowWithAnAuditListRegistersItsKeysInOrder) {
 
 TEST(BusiFormInit, EscClosesTheWindow) {
   th::TestHost t;
-  auto* w = t.Open<TfrmRimofc>();
+  auto* w = probe::OpenPlain(t);
   EXPECT_TRUE(w->Visible());
   EXPECT_TRUE(t.PressHotKey(VK_ESCAPE));
   EXPECT_FALSE(w->Visible());
@@ -213,7 +213,7 @@ TEST_F(ClientKeys, ClientViewerNeedsAClientAnAccountEditAndForF5TheFlag) {
 }
 
 TEST_F(ClientKeys, AWindowWithoutAccountInputOpensNoViewer) {
-  auto* plain = t.Open<TfrmRimofc>();
+  auto* plain = probe::OpenPlain(t);
   plain->SetClientId("C0001");
   plain->SetClientInfoFlag(1);
   plain->ShowClientInfo();

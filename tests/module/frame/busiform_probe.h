@@ -63,6 +63,22 @@ inline TfrmAccountProbe* OpenAccountProbe(th::TestHost& t, int menuId = 830303) 
   return f;
 }
 
+// A business window with nothing of its own: no components, no working
+// objects, no requests of its own.
+class TfrmPlainProbe : public TBusiForm {
+ public:
+  using TBusiForm::TBusiForm;
+  const char* ClassName() const override { return "TfrmPlainProbe"; }
+};
+
+inline TfrmPlainProbe* OpenPlain(th::TestHost& t, int menuId = 830303) {
+  auto* f = new TfrmPlainProbe(t.Layout(menuId));
+  f->LoadLayout(ParseLayout("object frmPlainProbe: TfrmPlainProbe\nend\n", "plain"), ModuleClasses());
+  t.Layout(menuId)->Embed(f);
+  t.Pump();
+  return f;
+}
+
 inline std::vector<std::string> ColumnNames(const host::Packet& p) {
   std::vector<std::string> out;
   for (const auto& c : p.columns) out.push_back(c.name);

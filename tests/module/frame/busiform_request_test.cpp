@@ -26,7 +26,7 @@ void DeclareSplit(TBusiForm* w, bool withBranch = true) {
 struct Sending : ::testing::Test {
   th::TestHost t;
   TBusiForm* w = nullptr;
-  void SetUp() override { w = t.Open<TfrmRimofc>(); }
+  void SetUp() override { w = probe::OpenPlain(t); }
   const host::Request& Only() {
     EXPECT_EQ(t.backend.Requests().size(), 1u);
     return t.backend.Requests().back();
@@ -256,7 +256,7 @@ TEST_F(Sending, APacketThatCannotBeCopiedIsNotSent) {
   }
   // An unfinished packet cannot be copied either.
   t.ui.Clear();
-  auto* fresh = t.Open<TfrmRimofc>();
+  auto* fresh = probe::OpenPlain(t);
   fresh->ResetFields();
   EXPECT_EQ(fresh->SendRequest(250201, 0, true, true, 0), -1);
   EXPECT_TRUE(t.backend.Requests().empty());

@@ -6,6 +6,7 @@
 #include "frame/resources.h"
 #include "fundbiz/rimofc.h"
 #include "hostapi/entry.h"
+#include "system/files.h"
 #include "test_host.h"
 
 extern "C" {
@@ -79,8 +80,11 @@ TEST_F(Entry, ThirteenExactNamesEachMakeTheirWindow) {
 }
 
 TEST_F(Entry, UseCountingAndTheResourceBundle) {
-  std::string bundle = t.dir.Write("res/rimo.layouts",
-                                   "object frmRimofc: TfrmRimofc\n  Caption = '分拆(资源)'\nend\n");
+  // The window's own layout with another caption.
+  std::string layout;
+  ASSERT_TRUE(sys::ReadFileBytes(std::string(RIMO_SOURCE_DIR) + "/module/forms/TfrmRimofc.layout", layout));
+  layout.replace(layout.find("'基金盘后业务分拆'"), std::strlen("'基金盘后业务分拆'"), "'分拆(资源)'");
+  std::string bundle = t.dir.Write("res/rimo.layouts", layout);
   BizInit(0, bundle.c_str(), nullptr, 0);
   BizInit(0, "/nonexistent", nullptr, 0);  // the bundle stays; nothing is loaded again
   EXPECT_EQ(ModuleUseCount(), 2);

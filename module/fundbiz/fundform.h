@@ -1,0 +1,144 @@
+#pragma once
+// TFundBizForm: what the four after-hours fund windows (split, merge,
+// conversion, subscription and redemption) have in common: their service
+// objects, the account flow, the client and fund labels, the code and amount
+// queries, the order they send, OK and Cancel, and the idle flag (Cancel
+// closes the window when nothing is being entered, else clears it).
+//
+// A window names its business function and voucher, sends its own order and
+// adds its own handlers; the layout of each names the same components.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/busiform.h"
+#include "fundbiz/accountflow.h"
+
+class TButton;
+class TLabel;
+class TQd08BitBtn;
+class TQd08ComboBox;
+class TQd08Edit;
+class TQd08IDEdit;
+class TQd08SwitchLabel;
+class TClientInfo;
+class TEntrust;
+class TFund;
+class TStkHolder;
+class TSysConfigList;
+
+class TFundBizForm : public TBusiForm {
+ public:
+  explicit TFundBizForm(TComponent* owner);
+  ~TFundBizForm() override;
+  const char* ClassName() const override { return "TFundBizForm"; }
+  void DeclareLayout(THandlerTable& table) override;
+
+  // The inherited initialisation, then the objects, the exchange types, the
+  // cleared window and the idle flag.
+  void InitBizForm() override;
+  // 1 the client labels, 2 the fund labels, 3 the inputs and the stock-account
+  // list; other numbers do nothing.
+  virtual void ClearGroup(int group);
+  // Groups 1, 2 and 3.
+  void ClearAll();
+
+  void sedAccountValidate(TComponent* Sender, bool& Accept);
+  void sedAccountSubAccountValidate(TComponent* Sender, bool& Accept);
+  void hcbStkAccoValidate(TComponent* Sender, bool& Accept);
+  virtual void hedStockCodeValidate(TComponent* Sender, bool& Accept);
+  void btnOKClick(TComponent* Sender);
+  void btnCancelClick(TComponent* Sender);
+  void FormShow(TComponent* Sender);
+  void FormDestroy(TComponent* Sender);
+  void FormClose(TComponent* Sender, TCloseAction& Action);
+
+  // The split and merge amounts (250202); false when the send failed or no row
+  // came back.
+  virtual bool QueryAmounts();
+  // The fund's main code (112303); false when the send failed or no row came back.
+  bool QueryMainCode();
+
+  bool Idle() const { return idle_; }
+  char CurrentExchangeType() const { return exchangeType_; }
+  const std::string& MainCode() const { return mainCode_; }
+  const TQPassResult& PassResult() const;
+  // The current fund account.
+  const std::string& CurrentFundAccount() const;
+  TEntrust* Entrust() const { return entrust_.get(); }
+  TAccountFlow* Flow() const { return flow_.get(); }
+
+  TQd08ComboBox* hcmbExchangeType = nullptr;
+  TQd08IDEdit* sedAccount = nullptr;
+  TQd08SwitchLabel* qdslbID = nullptr;
+  TQd08ComboBox* hcbStkAcco = nullptr;
+  TQd08Edit* hedStockCode = nullptr;
+  TQd08Edit* hedAmount = nullptr;
+  TLabel* lbhc = nullptr;
+  TLabel* lbUnit = nullptr;
+  TQd08BitBtn* btnOK = nullptr;
+  TQd08BitBtn* btnCancel = nullptr;
+  TLabel* lbClientName = nullptr;
+  TLabel* lbIdKind = nullptr;
+  TLabel* lbIdNo = nullptr;
+  TLabel* lbClientGroup = nullptr;
+  TLabel* lbExchangeType = nullptr;
+  TLabel* lbStockAccount = nullptr;
+  TLabel* lbStockName = nullptr;
+  TLabel* lbEnableAmount = nullptr;
+  TLabel* lbSerialNo = nullptr;
+
+ protected:
+  // The business function (cross-branch check, password) and the voucher.
+  virtual int BusinessFunction() const = 0;
+  virtual int VoucherNo() const = 0;
+  // How the account flow runs in this window.
+  virtual TAccountFlowOptions FlowOptions() const;
+  // The fund labels of group 2.
+  virtual std::vector<TLabel*> FundLabels() const = 0;
+  // Fills the store, sends the order and takes its entrust number: true on
+  // success.
+  virtual bool SendBusiness() = 0;
+  // After a successful order: the order's stock account, the voucher and the
+  // success message.
+  virtual void AfterSuccess();
+  // What OK clears whatever the outcome: the whole window.
+  virtual void ClearAfterOperation();
+
+  // ---- pieces of the code flow
+  // The chooser and the market check: false (refused with the warning) when the
+  // code is not of the chosen exchange type.
+  bool ChooseCodeOfMarket();
+  // The stock query of the code and its labels; lbEnableAmount gets the
+  // enable amount, or `enableText` when given.
+  bool LoadStockInfo(const char* enableText = nullptr);
+  // Sets the amount labels that exist to "0.00".
+  void ZeroAmounts();
+
+  // Sends the order (functionId) with the amount in `amountField`; a window
+  // that converts passes its target code edit. On success the entrust number
+  // is shown and kept in the order with the amount and the fund's name.
+  bool SendOrder(int functionId, const std::string& amountField, const TQd08Edit* transCode = nullptr);
+  // The amount typed, as a whole number.
+  std::int64_t AmountWhole() const;
+
+  // The amounts query also sends action_in 1 (the conversion window).
+  bool amountsWithAction_ = false;
+  // Extra labels of the split, merge and conversion windows (null elsewhere).
+  TLabel* lbSplitAmount = nullptr;
+  TLabel* lbMergeAmount = nullptr;
+
+  std::unique_ptr<TEntrust> entrust_;
+  std::unique_ptr<TFund> fund_;
+  std::unique_ptr<TClientInfo> client_;
+  std::unique_ptr<TSysConfigList> config_;
+  std::unique_ptr<TStkHolder> holders_;
+  std::unique_ptr<TAccountFlow> flow_;
+  char exchangeType_ = '\0';
+  std::string mainCode_;
+  bool idle_ = true;
+
+ private:
+  void ShowClient();
+};
