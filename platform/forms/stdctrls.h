@@ -396,6 +396,9 @@ class TQd08IDEdit : public TQd08Edit {
   std::string InputWay = "iwFundAccount";
   std::string WayCodes = "1524560";
   std::string SwitchLabelName;  // the switch label that chooses the kind
+  // The exchange types ("value|caption") the edit offers for a typed stock
+  // account; the window fills them.
+  rt::TStringList Items;
   TIdCardData CardData;
   TValidateEvent OnSubAccountValidate;
 

@@ -1,0 +1,372 @@
+// The off-exchange ETF subscription window: the client, the ETF code, the
+// component stock and its amount, the order and its voucher.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account_fixture.h"
+#include "fundbiz/RiMo_ETFUStockEntrust.h"
+#include "services/entrust.h"
+#include "system/files.h"
+#include "text/gbk.h"
+#include "vouchers/autoprt.h"
+
+namespace {
+
+using af::Reply;
+using af::RowsOf;
+
+constexpr int kMenu = 300709;  // the menu of 250211
+
+host::HostProfile Profile() {
+  host::HostProfile p = host::HostProfile::Sample();
+  p.dictionary.push_back({"open_sh_exchange_type", "1", "上海A股"});
+  p.dictionary.push_back({"open_sh_exchange_type", "2", "深圳A股"});
+  return p;
+}
+
+struct Subscribe : ::testing::Test {
+  th::TestHost t{Profile()};
+  af::Client client;
+  TfrmRiMo_ETFUStockEntrust* w = nullptr;
+
+  Subscribe() {
+    ResetQPassState();
+    FreeVoucherObjects();
+    w = t.Open<TfrmRiMo_ETFUStockEntrust>(kMenu);
+    af::NoPassword(t, 250211);
+    af::AnswerClient(t.backend, client);
+    AnswerMainAccounts("A000000001", "0012345678");
+  }
+  ~Subscribe() override {
+    FreeVoucherObjects();
+    ResetQPassState();
+  }
+
+  void AnswerMainAccounts(const std::string& shanghai, const std::string& shenzhen) {
+    t.backend.Compute(250064, [shanghai, shenzhen](const host::Request& r) {
+      return Reply::Rows(RowsOf({"stock_account"}, {{r.Str("exchange_type") == "1" ? shanghai : shenzhen}}));
+    });
+  }
+  // The ETF 159901: a security of type `type`, in the ETF table, subscribed
+  // from 20261220 to 20261231 when `useable` is "1".
+  void AnswerEtf(const std::string& type = "K", const std::string& useable = "1", bool inTable = true) {
+    t.backend.On(112028, Reply::Rows(RowsOf({"exchange_type", "stock_type", "stock_code", "stock_name"},
+                                            {{"2", type, "159901", "深证ETF"}})));
+    t.backend.On(112123, inTable ? Reply::Rows(RowsOf({"stock_code", "exchange_type", "stock_code_3", "status"},
+                                                      {{"159901", "2", "159901", "1"}}))
+                                 : Reply::Empty());
+    t.backend.On(112132, Reply::Rows(RowsOf({"useable", "begin_date", "end_date"}, {{useable, 20261220, 20261231}})));
+  }
+  // The component 000001 with `enable` shares available.
+  void AnswerComponent(std::int64_t enable, bool component = true) {
+    t.backend.On(112127, component ? Reply::Rows(RowsOf({"component_code"}, {{"000001"}})) : Reply::Empty());
+    t.backend.On(250002, Reply::Rows(RowsOf({"exchange_type", "stock_account", "stock_code", "stock_name",
+                                             "enable_amount", "store_unit"},
+                                            {{"2", "0012345678", "000001", "平安银行", enable, 1}})));
+  }
+  bool EnterClient() { return th::Enter(w, "sedAccount", "10001"); }
+  bool EnterEtf() { return th::Enter(w, "hedfStockCode", "159901"); }
+  bool EnterComponent() { return th::Enter(w, "hedStockCode", "000001"); }
+};
+
+TEST_F(Subscribe, OpensClearedWithTheExchangeTypesOfTheAccountEdit) {
+  EXPECT_EQ(w->sedAccount->Items.Lines(), (std::vector<std::string>{"1|上海A股", "2|深圳A股"}));
+  EXPECT_EQ(th::Text(w, "hedEntrustNum"), "0");
+  EXPECT_EQ(th::Text(w, "hedfStockCode"), "");
+  EXPECT_EQ(w->hcmbBs->Items.Lines(), (std::vector<std::string>{"1|登记", "2|撤销"}));
+  EXPECT_EQ(w->hlbEntrustList->Items.Count(), 0);
+  EXPECT_EQ(w->HeaderControl1->Sections.size(), 6u);
+  EXPECT_EQ(w->Flow()->Options.PasswordFunction, 250211);  // the menu's function
+  EXPECT_TRUE(w->KeyPreview);
+  EXPECT_TRUE(w->Idle());
+}
+
+TEST_F(Subscribe, AnAcceptedClientShowsItselfAndItsMainAccounts) {
+  EXPECT_TRUE(EnterClient());
+  EXPECT_EQ(th::Text(w, "lbClientName"), "张三");
+  EXPECT_EQ(th::Text(w, "lbIdType"), "身份证");
+  EXPECT_EQ(th::Text(w, "lbIdNo"), "110101199001011234");
+  EXPECT_EQ(th::Text(w, "lbJoinStockAccount"), "A000000001");
+  EXPECT_EQ(th::Text(w, "lbStockAccount"), "0012345678");
+  auto mains = t.backend.RequestsOf(250064);
+  ASSERT_EQ(mains.size(), 2u);
+  EXPECT_EQ(mains[0].Str("exchange_type"), "1");
+  EXPECT_EQ(mains[1].Str("exchange_type"), "2");
+  EXPECT_EQ(mains[1].Str("fund_account"), "10001");
+  EXPECT_EQ(mains[1].Str("main_flag"), "1");
+  EXPECT_EQ(mains[1].sysNode, 3);  // the client's node
+  // The account record for every kind, then for the client.
+  EXPECT_EQ(t.backend.Count(144032), 2);
+  EXPECT_EQ(t.backend.Count(120000), 0);  // no password asked
+  const TEntrust& e = *w->Entrust();
+  EXPECT_EQ(e.FundAccount, "10001");
+  EXPECT_EQ(e.ClientName, "张三");
+  EXPECT_EQ(e.BranchNo, 8);
+  EXPECT_FALSE(w->Idle());
+  EXPECT_TRUE(t.ui.dialogs.empty());
+}
+
+TEST_F(Subscribe, AFailedMainAccountQueryLeavesOneBlank) {
+  t.backend.Compute(250064, [](const host::Request&) { return Reply::Fail(-1, "无主账户"); });
+  EXPECT_TRUE(EnterClient());
+  EXPECT_EQ(th::Text(w, "lbStockAccount"), " ");
+  t.backend.Compute(250064, [](const host::Request&) { return Reply::Empty(); });
+  EXPECT_TRUE(EnterClient());
+  EXPECT_EQ(th::Text(w, "lbStockAccount"), "");
+}
+
+TEST_F(Subscribe, AStatusRefusalNamesTheStatusAsAWarning) {
+  client.accountStatus = "1";
+  af::AnswerClient(t.backend, client);
+  EXPECT_FALSE(EnterClient());
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"该客户资金账号状态为  冻结!!"});
+  EXPECT_EQ(t.ui.Last().caption, "警告");
+  EXPECT_EQ(t.ui.Last().flags, 48);
+  EXPECT_EQ(t.backend.Count(250064), 0);
+}
+
+TEST_F(Subscribe, TheEtfCodeIsCheckedAndItsPeriodShown) {
+  EnterClient();
+  AnswerEtf();
+  w->hcmbBs->SetText("");
+  EXPECT_TRUE(EnterEtf());
+  const host::Request stock = t.backend.Last(112028);
+  EXPECT_EQ(stock.Str("exchange_type"), "2");
+  EXPECT_EQ(stock.Str("stock_code"), "159901");
+  EXPECT_EQ(t.backend.Last(112123).Str("stock_code_3"), "159901");
+  EXPECT_EQ(t.backend.Last(112123).Str("stock_code"), "");
+  const host::Request period = t.backend.Last(112132);
+  EXPECT_EQ(period.Str("exchange_type"), "2");
+  EXPECT_EQ(period.Str("stock_code"), "159901");
+  EXPECT_EQ(period.Str("stage_kind"), "2");
+  EXPECT_EQ(period.sysNode, 2);  // the operator's node
+  EXPECT_EQ(th::Text(w, "lbStockName"), "深证ETF");
+  EXPECT_EQ(th::Text(w, "lbPerstartdate"), "20261220");
+  EXPECT_EQ(th::Text(w, "lbPerenddate"), "20261231");
+  EXPECT_EQ(w->hcmbBs->Value(), "1");  // registration proposed
+  EXPECT_TRUE(w->btnOk->Enabled());
+  EXPECT_EQ(w->Entrust()->EntrustType, '0');
+  EXPECT_EQ(w->Entrust()->EntrustProp, "3");
+}
+
+TEST_F(Subscribe, EtfCodesThatCannotBeSubscribedAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(Subscribe&)> answer;
+    std::string message;
+  } cases[] = {
+      {"unknown security", [](Subscribe& s) { s.t.backend.On(112028, Reply::Empty()); },
+       "取股票信息失败,请确认该股票是否在系统中存在"},
+      {"not in the ETF table", [](Subscribe& s) { s.AnswerEtf("K", "1", false); },
+       "取ETF代码信息失败,请确认该代码是否在ETF代码信息表中存在"},
+      {"not of the ETF kind", [](Subscribe& s) { s.AnswerEtf("M"); }, "该类股票不能做网下股票认购!"},
+      {"outside the period", [](Subscribe& s) { s.AnswerEtf("K", "0"); }, "非网下股票认购日,不允许做网下股票认购!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.backend.Clear();
+    t.ui.Clear();
+    th::Type(w, "hedStockCode", "000001");
+    c.answer(*this);
+    EXPECT_FALSE(EnterEtf());
+    EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(t.ui.Last().caption, "错误");
+    EXPECT_EQ(t.ui.Last().flags, 16);
+    EXPECT_EQ(th::Text(w, "hedStockCode"), "");
+    EXPECT_EQ(th::Text(w, "hcmbBs"), "");
+  }
+  // An empty code asks nothing.
+  t.backend.Clear();
+  EXPECT_FALSE(th::Enter(w, "hedfStockCode", ""));
+  EXPECT_TRUE(t.backend.Requests().empty());
+}
+
+TEST_F(Subscribe, ARegistrationProposesTheAvailableShares) {
+  EnterClient();
+  AnswerEtf();
+  EnterEtf();
+  AnswerComponent(5000);
+  EXPECT_TRUE(EnterComponent());
+  const host::Request component = t.backend.Last(112127);
+  EXPECT_EQ(component.Str("stock_code"), "159901");  // the ETF's code from the table
+  EXPECT_EQ(component.Str("component_code"), "000001");
+  EXPECT_EQ(component.Str("exchange_type"), "2");
+  EXPECT_EQ(th::Text(w, "lbMaxBuyNum"), "5000");
+  EXPECT_EQ(w->MaxAmount(), 5000);
+  // The component stays for the order; an amount entered is checked again
+  // against the new maximum.
+  EXPECT_EQ(th::Text(w, "hedStockCode"), "000001");
+  EXPECT_TRUE(th::Enter(w, "hedEntrustNum", "4000"));
+  AnswerComponent(3000);
+  EXPECT_TRUE(EnterComponent());
+  EXPECT_EQ(th::Text(w, "hedEntrustNum"), "4000");
+  EXPECT_FALSE(w->hedEntrustNum->Validated());
+
+  // Not a component.
+  t.ui.Clear();
+  AnswerComponent(5000, false);
+  EXPECT_FALSE(th::Enter(w, "hedStockCode", "000002"));
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"000002不属于159901的成分股!"});
+}
+
+TEST_F(Subscribe, ACancellationProposesThePendingRegistration) {
+  EnterClient();
+  AnswerEtf();
+  EnterEtf();
+  th::Choose(w, "hcmbBs", 1);
+  EXPECT_TRUE(th::Validate(w, "hcmbBs"));
+  struct Case {
+    Reply answer;
+    bool accepted;
+    std::string message;
+  } cases[] = {
+      {Reply::Rows(RowsOf({"prev_status", "entrust_amount"}, {{"0", 800}})), true, ""},
+      {Reply::Empty(), false, "没有发现该股东账号上以该代码认购的记录"},
+      {Reply::Rows(RowsOf({"prev_status", "entrust_amount"}, {{"2", 800}})), false, "网下股票认购部分处于非待报状态"},
+  };
+  for (const Case& c : cases) {
+    t.ui.Clear();
+    AnswerComponent(5000);
+    t.backend.On(250105, c.answer);
+    EXPECT_EQ(EnterComponent(), c.accepted) << c.message;
+    if (c.accepted) {
+      EXPECT_EQ(th::Text(w, "lbMaxBuyNum"), "800");
+      EXPECT_TRUE(t.ui.dialogs.empty());
+    } else {
+      EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{c.message});
+    }
+  }
+  // No component check for a cancellation; the query is the client's.
+  const host::Request q = t.backend.Last(250105);
+  for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"branch_no", "8"}, {"fund_account", "10001"}, {"exchange_type", "2"}, {"stock_code", "159901"},
+           {"component_code", "000001"}, {"en_entrust_status", ""}, {"request_num", "0"}})
+    EXPECT_EQ(q.Str(name), value) << name;
+  EXPECT_EQ(q.sysNode, 3);
+  EXPECT_EQ(t.backend.Count(112127), 0);
+}
+
+TEST_F(Subscribe, AnAmountAboveTheMaximumAsksFirst) {
+  EnterClient();
+  AnswerEtf();
+  EnterEtf();
+  AnswerComponent(1000);
+  EnterComponent();
+  EXPECT_TRUE(th::Enter(w, "hedEntrustNum", "1000"));
+  EXPECT_TRUE(t.ui.dialogs.empty());
+  t.ui.Answer(IDCANCEL);
+  EXPECT_FALSE(th::Enter(w, "hedEntrustNum", "1001"));
+  EXPECT_EQ(t.ui.Last().text, "委托数量大于最大可用,继续请按确认");
+  EXPECT_EQ(t.ui.Last().caption, "提示");
+  EXPECT_EQ(t.ui.Last().flags, 1);
+  t.ui.Answer(IDOK);
+  EXPECT_TRUE(th::Enter(w, "hedEntrustNum", "1001"));
+}
+
+std::string VoucherTemplates() {
+  return gbk::FromUtf8(
+      "[PRINTER]\r\nPRINTMODE=2\r\n[YYB_]\r\n15011=网下股票认购凭条\r\n[网下股票认购凭条]\r\nSHOW=0\r\ncount=2\r\n"
+      "L1=资金账号:&fund_account(-S,12)\r\nL2=认购:&stock_code(-S,6) 委托号:&entrust_no(-D,8)\r\n");
+}
+
+TEST_F(Subscribe, AnOrderIsSentListedAndPrintedThenTheWindowIsCleared) {
+  t.dir.Write("Trade\\uservouc.ini", VoucherTemplates());
+  const std::string voucher = t.dir.File("voucher.txt");
+  t.ui.AnswerInput(voucher);
+  EnterClient();
+  AnswerEtf();
+  EnterEtf();
+  AnswerComponent(5000);
+  EnterComponent();
+  th::Enter(w, "hedEntrustNum", "3000");
+  t.backend.On(250211, Reply::Rows(RowsOf({"entrust_no", "entrust_bs", "entrust_amount", "entrust_time"},
+                                          {{4711, "1", 3000, 150501}})));
+  th::Click(w, "btnOk");
+
+  const host::Request& order = t.backend.Last(250211);
+  for (auto [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"fund_account", "10001"}, {"stock_code", "159901"}, {"component_code", "000001"}, {"branch_no", "8"},
+           {"exchange_type", "2"}, {"stock_account", "0012345678"}, {"entrust_type", "0"}, {"entrust_prop", "3"},
+           {"entrust_amount", "3000"}, {"entrust_bs", "1"}})
+    EXPECT_EQ(order.Str(name), value) << name;
+  EXPECT_DOUBLE_EQ(order.body.Get(0, "entrust_price").ToFloat(), 1.0);
+  EXPECT_EQ(order.sysNode, 3);
+
+  const TEntrust& e = *w->Entrust();
+  EXPECT_EQ(e.EntrustNo, 4711);
+  EXPECT_EQ(e.EntrustBs, '1');
+  EXPECT_EQ(e.EntrustAmount, 3000);
+  EXPECT_EQ(e.EntrustTime, 150501);
+  EXPECT_EQ(e.OperCode, "1001");
+  EXPECT_EQ(e.ComponentCode, "000001");
+  EXPECT_EQ(e.ComponentName, "平安银行");
+  EXPECT_EQ(e.StockCode, "159901");
+  EXPECT_EQ(e.StockName, "深证ETF");
+  EXPECT_EQ(w->hlbEntrustList->Items.Lines(),
+            std::vector<std::string>{"0012345678|A000000001|159901|深证ETF|000001|3000"});
+
+  std::string printed;
+  ASSERT_TRUE(sys::ReadFileBytes(voucher, printed));
+  EXPECT_NE(gbk::ToUtf8(printed).find("资金账号:10001"), std::string::npos);
+  EXPECT_NE(gbk::ToUtf8(printed).find("委托号:4711"), std::string::npos);
+  // No success message; the window is ready for the next client.
+  EXPECT_TRUE(t.ui.dialogs.empty()) << t.ui.Texts().front();
+  for (const char* name : {"sedAccount", "hedfStockCode", "hedStockCode", "lbClientName", "lbStockAccount",
+                           "lbJoinStockAccount", "lbStockName", "lbPerstartdate", "lbMaxBuyNum"})
+    EXPECT_EQ(th::Text(w, name), "") << name;
+  EXPECT_EQ(th::Text(w, "hedEntrustNum"), "0");
+  EXPECT_TRUE(w->sedAccount->Focused());
+  EXPECT_TRUE(w->Idle());
+}
+
+TEST_F(Subscribe, ACancellationIsListedWithAMinusAndOrdersAccumulate) {
+  for (int bs : {0, 1}) {
+    EnterClient();
+    AnswerEtf();
+    EnterEtf();
+    th::Choose(w, "hcmbBs", bs);
+    AnswerComponent(5000);
+    t.backend.On(250105, Reply::Rows(RowsOf({"prev_status", "entrust_amount"}, {{"0", 800}})));
+    EnterComponent();
+    th::Enter(w, "hedEntrustNum", "800");
+    t.backend.On(250211, Reply::Rows(RowsOf({"entrust_no"}, {{100 + bs}})));
+    th::Click(w, "btnOk");
+    EXPECT_EQ(t.backend.Last(250211).Str("entrust_bs"), bs ? "2" : "1");
+  }
+  EXPECT_EQ(w->hlbEntrustList->Items.Lines(),
+            (std::vector<std::string>{"0012345678|A000000001|159901|深证ETF|000001|800",
+                                      "0012345678|A000000001|159901|深证ETF|000001|-800"}));
+}
+
+TEST_F(Subscribe, AFailedOrderKeepsTheWindow) {
+  EnterClient();
+  AnswerEtf();
+  EnterEtf();
+  AnswerComponent(5000);
+  EnterComponent();
+  th::Enter(w, "hedEntrustNum", "100");
+  t.backend.On(250211, Reply::Fail(-60, "不在认购期"));
+  th::Click(w, "btnOk");
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_NE(t.ui.Last().text.find("不在认购期"), std::string::npos);
+  EXPECT_EQ(th::Text(w, "hedfStockCode"), "159901");
+  EXPECT_EQ(th::Text(w, "lbClientName"), "张三");
+  EXPECT_EQ(w->hlbEntrustList->Items.Count(), 0);
+  EXPECT_TRUE(w->btnOk->Focused());
+}
+
+TEST_F(Subscribe, CancelClearsWhatIsEnteredAndClosesWhenNothingIs) {
+  EnterClient();
+  th::Click(w, "QdBitBtn2");
+  EXPECT_EQ(th::Text(w, "lbClientName"), "");
+  EXPECT_EQ(th::Text(w, "sedAccount"), "");
+  EXPECT_TRUE(w->Idle());
+  EXPECT_EQ(t.Layout(kMenu)->bizFormClosedCalls, 0);
+  th::Click(w, "QdBitBtn2");
+  t.Pump();
+  EXPECT_EQ(t.Layout(kMenu)->bizFormClosedCalls, 1);
+}
+
+}  // namespace
