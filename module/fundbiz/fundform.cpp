@@ -54,6 +54,8 @@ void TFundBizForm::DeclareLayout(THandlerTable& t) {
   t.On("sedAccountValidate", this, &TFundBizForm::sedAccountValidate);
   t.On("sedAccountSubAccountValidate", this, &TFundBizForm::sedAccountSubAccountValidate);
   t.On("hcbStkAccoValidate", this, &TFundBizForm::hcbStkAccoValidate);
+  t.On("hcmbExchangeTypeChange", this, &TFundBizForm::hcmbExchangeTypeChange);
+  t.On("hcmbExchangeTypeValidate", this, &TFundBizForm::hcmbExchangeTypeValidate);
   t.On("hedStockCodeValidate", this, &TFundBizForm::hedStockCodeValidate);
   t.On("btnOKClick", this, &TFundBizForm::btnOKClick);
   t.On("btnCancelClick", this, &TFundBizForm::btnCancelClick);
@@ -66,7 +68,16 @@ TAccountFlowOptions TFundBizForm::FlowOptions() const {
   TAccountFlowOptions o;
   o.CrossBranchFunction = BusinessFunction();
   o.PasswordFunction = BusinessFunction();
+  if (warnRefusals_) {
+    o.StatusMessage.Caption = "警告";
+    o.NoHolderMessage.Caption = "警告";
+  }
   return o;
+}
+
+void TFundBizForm::DeclareAmountLabels(THandlerTable& t) {
+  t.Field("lbSplitAmount", lbSplitAmount);
+  t.Field("lbMergeAmount", lbMergeAmount);
 }
 
 const TQPassResult& TFundBizForm::PassResult() const {
@@ -149,6 +160,13 @@ void TFundBizForm::ShowClient() {
 
 void TFundBizForm::hcbStkAccoValidate(TComponent*, bool&) { hedStockCode->Reset(); }
 
+void TFundBizForm::hcmbExchangeTypeChange(TComponent*) {
+  sedAccount->Reset();
+  hcbStkAcco->ClearItems();
+}
+
+void TFundBizForm::hcmbExchangeTypeValidate(TComponent*, bool&) { ClearGroup(3); }
+
 // ---- the code
 
 bool TFundBizForm::ChooseCodeOfMarket() {
@@ -181,18 +199,21 @@ void TFundBizForm::ZeroAmounts() {
 void TFundBizForm::hedStockCodeValidate(TComponent*, bool& Accept) {
   Accept = false;
   if (!flow_ || !ChooseCodeOfMarket() || !LoadStockInfo()) return;
+  StockInfoShown();
   if (!QueryMainCode()) {
-    MsgBox("该代码在基金盘后行情中不存在。", "提示", 0);
+    MainCodeMissing();
     ZeroAmounts();
     return;
   }
   if (mainCode_ != hedStockCode->Text()) {
-    MsgBox("该代码不是主基金代码，不能分拆。", "提示", 0);
+    MsgBox(NotMainCodeText(), "提示", 0);
     ZeroAmounts();
     return;
   }
   Accept = QueryAmounts();
 }
+
+void TFundBizForm::MainCodeMissing() { MsgBox("该代码在基金盘后行情中不存在。", "提示", 0); }
 
 bool TFundBizForm::QueryMainCode() {
   ResetFields();
@@ -208,25 +229,41 @@ bool TFundBizForm::QueryMainCode() {
   return true;
 }
 
-bool TFundBizForm::QueryAmounts() {
+bool TFundBizForm::QueryHolding(int functionId) {
   const TRCommonInfo info = GetCommonInfo();
   ResetFields();
   SetField("sysnode_id", info.ClientSysNode);
-  SetField("function_id", 250202);
+  SetField("function_id", functionId);
   SetField("branch_no", info.ClientBranchNo);
   SetField("fund_account", CurrentFundAccount());
   SetField("exchange_type", CharText(exchangeType_));
   SetField("stock_account", hcbStkAcco->Value());
   SetField("stock_code", hedStockCode->Text());
   if (amountsWithAction_) SetField("action_in", 1);
-  if (CallTradeFunction(this, 250202, true, true) != 0) return false;
+  if (CallTradeFunction(this, functionId, true, true) != 0) return false;
   IBizUnpacker* r = GetBizUnpacker();
   r->First();
   if (r->Eof()) return false;
   lbEnableAmount->SetText(rt::FormatFloat(kAmountFormat, AnswerFloat(r, "enable_amount")));
+  return true;
+}
+
+bool TFundBizForm::QueryAmounts() {
+  if (!QueryHolding(250202)) return false;
+  IBizUnpacker* r = GetBizUnpacker();
   if (lbMergeAmount) lbMergeAmount->SetText(rt::FormatFloat(kAmountFormat, AnswerFloat(r, "merge_amount")));
   if (lbSplitAmount) lbSplitAmount->SetText(rt::FormatFloat(kAmountFormat, AnswerFloat(r, "split_amount")));
   return true;
+}
+
+IBizUnpacker* TFundBizForm::SendCodeQuery(int functionId) {
+  ResetFields();
+  SetField("exchange_type", hcmbExchangeType->Value());
+  SetField("stock_code", hedStockCode->Text());
+  if (CallPubFunction(this, functionId, true, true) != 0) return nullptr;
+  IBizUnpacker* r = GetBizUnpacker();
+  r->First();
+  return r;
 }
 
 // ---- the order

@@ -47,6 +47,10 @@ class TFundBizForm : public TBusiForm {
   void sedAccountValidate(TComponent* Sender, bool& Accept);
   void sedAccountSubAccountValidate(TComponent* Sender, bool& Accept);
   void hcbStkAccoValidate(TComponent* Sender, bool& Accept);
+  // Another exchange type chosen: the client must be entered again.
+  void hcmbExchangeTypeChange(TComponent* Sender);
+  // The exchange type validated: the inputs are emptied.
+  void hcmbExchangeTypeValidate(TComponent* Sender, bool& Accept);
   virtual void hedStockCodeValidate(TComponent* Sender, bool& Accept);
   void btnOKClick(TComponent* Sender);
   void btnCancelClick(TComponent* Sender);
@@ -57,6 +61,10 @@ class TFundBizForm : public TBusiForm {
   // The split and merge amounts (250202); false when the send failed or no row
   // came back.
   virtual bool QueryAmounts();
+  // The holding of the code on the chosen stock account (250202 or 250062)
+  // into lbEnableAmount; false when the send failed or no row came back. The
+  // answer stays in the reader.
+  bool QueryHolding(int functionId);
   // The fund's main code (112303); false when the send failed or no row came back.
   bool QueryMainCode();
 
@@ -106,6 +114,15 @@ class TFundBizForm : public TBusiForm {
   // What OK clears whatever the outcome: the whole window.
   virtual void ClearAfterOperation();
 
+  // ---- the code flow of the split and merge windows: the chooser and market
+  // check, the stock query, then the code must be its own main fund code.
+  // After the stock query's labels.
+  virtual void StockInfoShown() {}
+  // The main-code query failed.
+  virtual void MainCodeMissing();
+  // The refusal of a code that is not its main fund code.
+  virtual std::string NotMainCodeText() const { return "该代码不是主基金代码，不能分拆。"; }
+
   // ---- pieces of the code flow
   // The chooser and the market check: false (refused with the warning) when the
   // code is not of the chosen exchange type.
@@ -113,6 +130,9 @@ class TFundBizForm : public TBusiForm {
   // The stock query of the code and its labels; lbEnableAmount gets the
   // enable amount, or `enableText` when given.
   bool LoadStockInfo(const char* enableText = nullptr);
+  // Sends a query of the chosen exchange type and the code (112303, 112028);
+  // the reader on its first row, or null when the send failed.
+  IBizUnpacker* SendCodeQuery(int functionId);
   // Sets the amount labels that exist to "0.00".
   void ZeroAmounts();
 
@@ -123,6 +143,10 @@ class TFundBizForm : public TBusiForm {
   // The amount typed, as a whole number.
   std::int64_t AmountWhole() const;
 
+  // The split, merge and conversion windows show lbSplitAmount and lbMergeAmount.
+  void DeclareAmountLabels(THandlerTable& table);
+  // The refusals of the account flow are warnings (merge, conversion).
+  bool warnRefusals_ = false;
   // The amounts query also sends action_in 1 (the conversion window).
   bool amountsWithAction_ = false;
   // Extra labels of the split, merge and conversion windows (null elsewhere).

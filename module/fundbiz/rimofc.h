@@ -9,8 +9,6 @@ class TfrmRimofc : public TFundBizForm {
   const char* ClassName() const override { return "TfrmRimofc"; }
   void DeclareLayout(THandlerTable& table) override;
 
-  // Another exchange type: the client must be entered again.
-  void hcmbExchangeTypeChange(TComponent* Sender);
   // Fills the store and sends the split; true on success.
   bool SendSplit();
 
