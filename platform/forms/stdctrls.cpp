@@ -35,6 +35,25 @@ void SplitCaptionWidth(const std::string& s, std::string& caption, int& width) {
   }
 }
 
+// "caption:width:alignment" (taLeftJustify, taRightJustify or taCenter), or
+// what SplitCaptionWidth reads (alignment left as it was).
+void SplitCaptionWidthAlignment(const std::string& s, std::string& caption, int& width, TAlignment& alignment) {
+  static const std::pair<const char*, TAlignment> names[] = {{"taLeftJustify", TAlignment::taLeftJustify},
+                                                             {"taRightJustify", TAlignment::taRightJustify},
+                                                             {"taCenter", TAlignment::taCenter}};
+  std::size_t colon = s.rfind(':');
+  if (colon != std::string::npos) {
+    for (const auto& [name, value] : names) {
+      if (s.compare(colon + 1, std::string::npos, name) == 0) {
+        alignment = value;
+        SplitCaptionWidth(s.substr(0, colon), caption, width);
+        return;
+      }
+    }
+  }
+  SplitCaptionWidth(s, caption, width);
+}
+
 void SetItems(rt::TStringList& items, const TPropValue& v, const std::string& n) {
   items.Clear();
   for (const auto& s : v.AsList(n)) items.Add(s);
@@ -757,11 +776,11 @@ void TQd08HeaderControl::ClickSection(int i) {
 
 bool TQd08HeaderControl::SetProperty(const std::string& n, const TPropValue& v) {
   if (n == "Sections") {
-    // Each item is "text" or "text:width".
+    // Each item is "text", "text:width" or "text:width:alignment".
     Sections.clear();
     for (const auto& s : v.AsList(n)) {
       THeaderSection sec;
-      SplitCaptionWidth(s, sec.Text, sec.Width);
+      SplitCaptionWidthAlignment(s, sec.Text, sec.Width, sec.Alignment);
       Sections.push_back(sec);
     }
   } else if (n == "Flat") Flat = v.AsBool(n);
@@ -877,13 +896,25 @@ void TQd08ListView::ClickColumn(int i) {
   if (i >= 0 && i < static_cast<int>(Columns.size()) && OnColumnClick) OnColumnClick(this, &Columns[i]);
 }
 
+void TQd08ListView::SortByColumn(int column) {
+  auto text = [column](const std::unique_ptr<TListItem>& item) -> std::string {
+    if (column <= 0) return item->Caption;
+    return column - 1 < item->SubItems.Count() ? item->SubItems[column - 1] : std::string();
+  };
+  std::stable_sort(items_.begin(), items_.end(),
+                   [&](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
+                     return text(a) < text(b);
+                   });
+  for (int k = 0; k < ItemCount(); ++k) items_[k]->Index = k;
+}
+
 bool TQd08ListView::SetProperty(const std::string& n, const TPropValue& v) {
   if (n == "Columns") {
-    // Each item is "caption" or "caption:width".
+    // Each item is "caption", "caption:width" or "caption:width:alignment".
     Columns.clear();
     for (const auto& s : v.AsList(n)) {
       TListColumn c;
-      SplitCaptionWidth(s, c.Caption, c.Width);
+      SplitCaptionWidthAlignment(s, c.Caption, c.Width, c.Alignment);
       c.Index = static_cast<int>(Columns.size());
       Columns.push_back(c);
     }

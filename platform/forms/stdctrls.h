@@ -511,6 +511,7 @@ class TListColumn {
  public:
   std::string Caption;
   int Width = 50;
+  TAlignment Alignment = TAlignment::taLeftJustify;
   int Index = 0;
 };
 
@@ -541,6 +542,10 @@ class TQd08ListView : public TQd08Validating {
   // The operator selects a row: OnSelectItem, then OnClick.
   void SelectItem(int i);
   void ClickColumn(int i);
+  // Orders the rows by the text of a column (0 the caption, k the sub-item
+  // k - 1; a missing sub-item counts as empty), ascending, rows of equal text
+  // keeping their order. Ours: the package sorts by column this way.
+  void SortByColumn(int column);
   TColumnClickEvent OnColumnClick;
   TSelectItemEvent OnSelectItem;
   bool SetProperty(const std::string& name, const TPropValue& value) override;

@@ -299,3 +299,25 @@ TEST(Controls, ProgressBarStepsUpToItsMaximum) {
   pb->StepIt();
   EXPECT_EQ(pb->Position, 3);
 }
+
+TEST(Controls, ListViewSortsByAColumnKeepingEqualRowsInOrder) {
+  TCustomForm f(nullptr);
+  auto* lv = new TQd08ListView(&f);
+  for (auto [code, flag] : std::vector<std::pair<std::string, std::string>>{
+           {"a", "2"}, {"b", "0"}, {"c", "2"}, {"d", "1"}, {"e", "0"}}) {
+    TListItem* row = lv->AddItem();
+    row->Caption = code;
+    row->SubItems.Add("x");
+    row->SubItems.Add(flag);
+  }
+  lv->AddItem()->Caption = "f";  // no sub-items: sorts as empty
+  lv->SortByColumn(2);
+  std::string order;
+  for (int i = 0; i < lv->ItemCount(); ++i) {
+    order += lv->Items(i)->Caption;
+    EXPECT_EQ(lv->Items(i)->Index, i);
+  }
+  EXPECT_EQ(order, "fbedac");
+  lv->SortByColumn(0);
+  EXPECT_EQ(lv->Items(0)->Caption, "a");
+}

@@ -86,6 +86,34 @@ TEST(Layout, BuildsTheFormAndBindsHandlersAndFields) {
   EXPECT_EQ(f.shows, 1);
 }
 
+TEST(Layout, SectionsAndColumnsMayNameTheirAlignment) {
+  TfrmSample f(nullptr);
+  f.LoadLayout(ParseLayout(Replace(kLayout, "  object btnOK:", R"(  object hdc: TQd08HeaderControl
+    Sections = ('a:60:taRightJustify' 'b:72:taCenter' 'c:80' 'd' 'e:f')
+  end
+  object lv: TQd08ListView
+    Columns = ('x:88:taRightJustify' 'y')
+  end
+  object btnOK:)"),
+                           "sample"),
+               TClassRegistry::Standard());
+  const auto& s = dynamic_cast<TQd08HeaderControl*>(f.FindComponent("hdc"))->Sections;
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0].Text, "a");
+  EXPECT_EQ(s[0].Width, 60);
+  EXPECT_EQ(s[0].Alignment, TAlignment::taRightJustify);
+  EXPECT_EQ(s[1].Alignment, TAlignment::taCenter);
+  EXPECT_EQ(s[2].Width, 80);
+  EXPECT_EQ(s[2].Alignment, TAlignment::taLeftJustify);
+  EXPECT_EQ(s[3].Text, "d");
+  EXPECT_EQ(s[4].Text, "e:f");
+  const auto& c = dynamic_cast<TQd08ListView*>(f.FindComponent("lv"))->Columns;
+  EXPECT_EQ(c[0].Caption, "x");
+  EXPECT_EQ(c[0].Width, 88);
+  EXPECT_EQ(c[0].Alignment, TAlignment::taRightJustify);
+  EXPECT_EQ(c[1].Alignment, TAlignment::taLeftJustify);
+}
+
 TEST(Layout, FailsLoudlyWhenFormAndLayoutDisagree) {
   struct Case {
     std::string text;
