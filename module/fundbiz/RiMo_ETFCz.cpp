@@ -1,6 +1,7 @@
 #include "fundbiz/RiMo_ETFCz.h"
 
 #include "catalogue/flow.h"
+#include "catalogue/menufunc.h"
 #include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "frame/hostservices.h"
@@ -79,6 +80,29 @@ void TfrmRiMo_ETFCz::InitBizForm() {
   hcmbExchangeType->SetItemIndex(0);
   orders_ = std::make_unique<TMyList<TRimoCX>>();
   Entrust = std::make_unique<TEntrust>(this);
+  TAccountFlowParts parts;
+  parts.Window = this;
+  parts.Edit = sedAccount;
+  parts.Fund = Fund.get();
+  parts.Client = ClientInfo.get();
+  parts.Config = SysConfig.get();
+  parts.Entrust = Entrust.get();
+  parts.Holders = StkHolder.get();
+  parts.StockAccounts = hcbStkAcco;
+  parts.ExchangeTypes = hcmbExchangeType;
+  TAccountFlowOptions o;
+  o.AcceptEmptyAccount = true;
+  o.CrossBranchFunction = kReversalFunction;
+  o.PasswordFunction = MenuToFunctionId(CommonInfo.MenuId, '1', " ");
+  o.TakeEditExchangeType = false;
+  o.RememberBeforeLoad = true;
+  o.StatusMessage.StandardDialog = true;
+  o.FocusAfterPassword = true;
+  o.FillEntrust = false;
+  o.HolderStockAccount = "";
+  o.NoHolderMessage.StandardDialog = true;
+  AccountFlow = std::make_unique<TAccountFlow>(parts, o);
+  AccountFlow->OnClientLoaded = [this] { ShowClient(); };
 }
 
 void TfrmRiMo_ETFCz::ClearAll() {
@@ -97,9 +121,35 @@ void TfrmRiMo_ETFCz::sedAccountValidate(TComponent*, bool& accept) {
   accept = false;
   hedStockCode->Reset();
   hcbStkAcco->Reset();
+  accept = AccountFlow->ValidateAccount();
+  CurrentFundAccount = AccountFlow->FundAccount;
+  if (AccountFlow->Stopped == TAccountStop::EmptyAccount) ForgetClient();
 }
 
-void TfrmRiMo_ETFCz::sedAccountSubAccountValidate(TComponent*, bool& accept) { accept = false; }
+void TfrmRiMo_ETFCz::sedAccountSubAccountValidate(TComponent*, bool& accept) {
+  accept = AccountFlow->ValidateSubAccount();
+  CurrentFundAccount = AccountFlow->FundAccount;
+  PassResult = AccountFlow->PassResult;
+  switch (AccountFlow->Stopped) {
+    case TAccountStop::EmptyAccount: ForgetClient(); break;
+    // The password passed: the client's records, whatever the stock accounts.
+    case TAccountStop::None:
+    case TAccountStop::Holders:
+      QueryOrders("", "", 0, "");
+      ShowOrders();
+      break;
+    default: break;
+  }
+}
+
+void TfrmRiMo_ETFCz::ShowClient() {
+  lbFundaccount->SetCaption(Fund->FundAccount);
+  lbCustName->SetCaption(ClientInfo->client_name);
+  lbIDKind->SetCaption(TDictService::GetCaption(CommonInfo.Dictionary, "id_kind", ClientInfo->id_kind));
+  lbID->SetCaption(ClientInfo->id_no);
+  Entrust->ClientId = ClientInfo->client_id;
+  hcmbExchangeType->SetItemIndex(0);
+}
 
 void TfrmRiMo_ETFCz::ForgetClient() {
   for (TLabel* label : {lbCustName, lbIDKind, lbID, lbFundaccount}) label->SetCaption("");
@@ -281,6 +331,7 @@ void TfrmRiMo_ETFCz::FormClose(TComponent*, TCloseAction& action) {
 }
 
 void TfrmRiMo_ETFCz::FormDestroy(TComponent*) {
+  AccountFlow.reset();
   Fund.reset();
   ClientInfo.reset();
   SysConfig.reset();

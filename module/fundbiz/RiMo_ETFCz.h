@@ -12,6 +12,7 @@
 
 #include "frame/busiform.h"
 #include "frame/utils.h"
+#include "fundbiz/accountflow.h"
 #include "services/passwdpop.h"
 
 class TClientInfo;
@@ -95,6 +96,7 @@ class TfrmRiMo_ETFCz : public TBusiForm {
   std::unique_ptr<TSysConfigList> SysConfig;
   std::unique_ptr<TStkHolder> StkHolder;
   std::unique_ptr<TEntrust> Entrust;
+  std::unique_ptr<TAccountFlow> AccountFlow;
 
   // ---- components
   TQd08ListBox* hlbDeputy = nullptr;
@@ -117,6 +119,7 @@ class TfrmRiMo_ETFCz : public TBusiForm {
   void DisposeOrders();
   // No client is accepted: nothing of the last one is shown or sent.
   void ForgetClient();
+  void ShowClient();
 
   std::unique_ptr<TMyList<TRimoCX>> orders_;
 };

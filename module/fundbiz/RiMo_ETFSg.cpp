@@ -120,6 +120,28 @@ void TfrmRiMo_ETFSg::InitBizForm() {
   SysConfig = std::make_unique<TSysConfigList>(this);
   Basket = std::make_unique<TCompStockList>();
   Entrust = std::make_unique<TEntrust>(this);
+  TAccountFlowParts parts;
+  parts.Window = this;
+  parts.Edit = sedAccount;
+  parts.Fund = Fund.get();
+  parts.Client = ClientInfo.get();
+  parts.Config = SysConfig.get();
+  parts.Entrust = Entrust.get();
+  TAccountFlowOptions o;
+  o.AccountInfoForEveryKind = true;
+  o.CrossBranchFunction = CrossBranchFunction();
+  o.PasswordFunction = MenuToFunctionId(MenuId, '1', " ");
+  o.TakeEditExchangeType = false;
+  o.StatusMessage.Caption = "警告";
+  o.StatusMessage.Flags = 48;
+  o.AccountStatusText = "该客户资金账号状态为  ";
+  o.EntrustOperCode = false;
+  o.EntrustPassword = true;
+  o.TrimLocatedAccount = false;
+  o.EntrustQueryStockAccount = true;
+  o.CreditRefusal = "信用账户不允许做盘后ETF申赎业务";
+  AccountFlow = std::make_unique<TAccountFlow>(parts, o);
+  AccountFlow->OnClientLoaded = [this] { ShowClient(); };
   firstClear_ = true;
   ClearAll();
   firstClear_ = false;
@@ -212,9 +234,13 @@ void TfrmRiMo_ETFSg::sedAccountValidate(TComponent*, bool& accept) {
   Entrust->QueryStockAccount.clear();
   Basket->Clear();
   lvCompStock->ClearItems();
+  accept = AccountFlow->ValidateAccount();
 }
 
-void TfrmRiMo_ETFSg::sedAccountSubAccountValidate(TComponent*, bool& accept) { accept = false; }
+void TfrmRiMo_ETFSg::sedAccountSubAccountValidate(TComponent*, bool& accept) {
+  accept = AccountFlow->ValidateSubAccount();
+  PassResult = AccountFlow->PassResult;
+}
 
 void TfrmRiMo_ETFSg::ShowClient() {
   lbClientName->SetCaption(ClientInfo->client_name);
@@ -572,6 +598,7 @@ void TfrmRiMo_ETFSg::FormClose(TComponent*, TCloseAction& action) {
 }
 
 void TfrmRiMo_ETFSg::FormDestroy(TComponent*) {
+  AccountFlow.reset();
   Entrust.reset();
   Basket.reset();
   SysConfig.reset();

@@ -20,6 +20,7 @@
 
 #include "frame/busiform.h"
 #include "frame/utils.h"
+#include "fundbiz/accountflow.h"
 #include "services/passwdpop.h"
 
 class TClientInfo;
@@ -128,6 +129,7 @@ class TfrmRiMo_ETFSg : public TBusiForm {
   std::unique_ptr<TSysConfigList> SysConfig;
   std::unique_ptr<TCompStockList> Basket;
   std::unique_ptr<TEntrust> Entrust;
+  std::unique_ptr<TAccountFlow> AccountFlow;
 
   // ---- components
   TQd08IDEdit* sedAccount = nullptr;

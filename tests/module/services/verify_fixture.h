@@ -65,7 +65,8 @@ inline host::Packet AccountRows(const std::string& fundAccount, int branch, cons
 }
 
 struct VerifyTest : ::testing::Test {
-  explicit VerifyTest(int menuId = kMenu) : t(Profile()), w(svc::OpenWindow(t, menuId)) {
+  explicit VerifyTest(int menuId = kMenu, const host::HostProfile& profile = Profile())
+      : t(profile), w(svc::OpenWindow(t, menuId)) {
     ResetQPassState();
     // No client photo needed unless a test asks for one.
     Settings("[DefaulValue]\r\nOrganScan=00\r\n");
