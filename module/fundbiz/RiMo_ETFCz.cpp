@@ -80,16 +80,8 @@ void TfrmRiMo_ETFCz::InitBizForm() {
   hcmbExchangeType->SetItemIndex(0);
   orders_ = std::make_unique<TMyList<TRimoCX>>();
   Entrust = std::make_unique<TEntrust>(this);
-  TAccountFlowParts parts;
-  parts.Window = this;
-  parts.Edit = sedAccount;
-  parts.Fund = Fund.get();
-  parts.Client = ClientInfo.get();
-  parts.Config = SysConfig.get();
-  parts.Entrust = Entrust.get();
-  parts.Holders = StkHolder.get();
-  parts.StockAccounts = hcbStkAcco;
-  parts.ExchangeTypes = hcmbExchangeType;
+  const TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get(),
+                                StkHolder.get(), hcbStkAcco, hcmbExchangeType};
   TAccountFlowOptions o;
   o.AcceptEmptyAccount = true;
   o.CrossBranchFunction = kReversalFunction;

@@ -120,13 +120,8 @@ void TfrmRiMo_ETFSg::InitBizForm() {
   SysConfig = std::make_unique<TSysConfigList>(this);
   Basket = std::make_unique<TCompStockList>();
   Entrust = std::make_unique<TEntrust>(this);
-  TAccountFlowParts parts;
-  parts.Window = this;
-  parts.Edit = sedAccount;
-  parts.Fund = Fund.get();
-  parts.Client = ClientInfo.get();
-  parts.Config = SysConfig.get();
-  parts.Entrust = Entrust.get();
+  // No stock-account list: the window has none.
+  const TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get()};
   TAccountFlowOptions o;
   o.AccountInfoForEveryKind = true;
   o.CrossBranchFunction = CrossBranchFunction();

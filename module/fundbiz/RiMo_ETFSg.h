@@ -48,8 +48,8 @@ struct TCompStock {
   // '0' no replacement allowed, '1' allowed, '2' required, '3' replacement
   // settled later, '4' required cash (the last two outside Shanghai).
   char replace_flag = '\0';
-  double replace_ratio = 0;    // premium ratio of a replacement
-  double replace_balance = 0;  // replacement cash per basket
+  double replace_ratio = 0;       // premium ratio of a replacement
+  double replace_balance = 0;     // replacement cash per basket
   std::int32_t issue_amount = 0;  // the client's available amount
   // Computed. The delivery is held in 64 bits: the shares of a basket times
   // the number of baskets do not fit in 32.

@@ -234,7 +234,8 @@ TEST_F(CreationTest, ManyBasketsDoNotOverflowTheDelivery) {
 
 TEST_F(CreationTest, ShortComponentsAreListedThreeToALineAndTheOperatorDecides) {
   basket.clear();
-  for (const char* name : {"甲", "乙", "丙", "丁"}) basket.push_back({"00000" + std::to_string(basket.size()), name, 100, "0", 0, 0, 99, 1.0});
+  for (const char* name : {"甲", "乙", "丙", "丁"})
+    basket.push_back({"00000" + std::to_string(basket.size()), name, 100, "0", 0, 0, 99, 1.0});
   Answer();
   ASSERT_TRUE(EnterCode());
 

@@ -26,9 +26,9 @@ using host::RowsOf;
 struct Etf {
   std::string code = "159901";
   std::string channelType = "0";
-  int unit = 1000;         // shares per basket
-  double cash = 120.5;     // cash difference per basket
-  double maxRatio = 0.5;   // maximum cash ratio
+  int unit = 1000;        // shares per basket
+  double cash = 120.5;    // cash difference per basket
+  double maxRatio = 0.5;  // maximum cash ratio
   std::string status = "1";
   std::string codeType = "1";
 };
