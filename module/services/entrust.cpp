@@ -131,8 +131,9 @@ bool TEntrust::QueryStockInfo(const std::string& code, const std::string& flags,
   }
   if (functionId == 0) {
     // No stock query serves this kind of account: nothing is sent, nothing
-    // of the order changes.
-    owner_->MsgBox("该资产属性的账户不能查询证券信息!", "警告", 48);
+    // of the order changes. Without a located client (a window that accepts
+    // an empty account) there is nothing to tell the operator.
+    if (info.AssetProp != '\0') owner_->MsgBox("该资产属性的账户不能查询证券信息!", "警告", 48);
     return false;
   }
 

@@ -190,6 +190,12 @@ TEST_F(EntrustTest, AnAccountNoStockQueryServesIsRefusedWithoutARequest) {
   EXPECT_EQ(t.ui.Last().caption, "警告");
   EXPECT_EQ(e->StockAccount, "A1");  // nothing of the order changed
   EXPECT_EQ(e->ExchangeType, '1');
+  // No client located at all: refused as quietly.
+  t.ui.Clear();
+  w->SetAssetProp('\0');
+  EXPECT_FALSE(e->QueryStockInfo("600000", "00", '1'));
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(t.ui.dialogs.empty());
 }
 
 TEST_F(EntrustTest, AnAccountTypedAsStockAccountKeepsItsExchangeType) {
