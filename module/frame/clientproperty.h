@@ -25,13 +25,17 @@ class TTabSheet;
 class TQd08ComboBox;
 class TQd08BitBtn;
 
-// One fund account of the client.
+// One fund account of the client. Its own namespace keeps it apart from the
+// account record of the same name (services/fund.h): two classes of one name
+// in one program would share their inline members.
+namespace clientproperty {
 struct TFundAccountInfo {
   std::int32_t BranchNo = 0;
   std::string ClientId;
   std::string FundAccount;
   char FundacctStatus = '\0';
 };
+}  // namespace clientproperty
 
 // One deputy of a fund account.
 struct TDeputyInfo {
@@ -54,6 +58,7 @@ struct TDeputyInfo {
 
 class TfrmClientProperty : public TCustomForm {
  public:
+  using TFundAccountInfo = clientproperty::TFundAccountInfo;
   // The owner is the business window whose client is shown.
   explicit TfrmClientProperty(TComponent* owner);
   ~TfrmClientProperty() override;
