@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "runtime/strings.h"
 #include "text/gbk.h"
@@ -150,12 +151,16 @@ class TLinePrinterPort : public IPortDevice {
 }  // namespace
 
 // Never destroyed: the text printer may still end a job while the module goes.
+// They live in the module's own storage, not on the heap, so that a host that
+// unloads the module leaves nothing allocated behind.
 IPrintService& SystemPrintService() {
-  static auto* service = new TCupsPrintService();
+  alignas(TCupsPrintService) static unsigned char storage[sizeof(TCupsPrintService)];
+  static auto* service = new (storage) TCupsPrintService();
   return *service;
 }
 
 IPortDevice& SystemPortDevice() {
-  static auto* port = new TLinePrinterPort();
+  alignas(TLinePrinterPort) static unsigned char storage[sizeof(TLinePrinterPort)];
+  static auto* port = new (storage) TLinePrinterPort();
   return *port;
 }
