@@ -1,9 +1,12 @@
 // The reference host program: loads the business module, reads what it
-// announces, and runs an operator session on its windows.
+// announces, shows its windows and runs an operator session on them: one
+// split on "rimofc" against the simulated back office (host/session.h).
 //
 //   rimohost [--profile FILE] [--module FILE] [--bundle FILE] [--script FILE] [--trace]
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "console_ui.h"
@@ -12,6 +15,7 @@
 #include "host.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
+#include "session.h"
 #include "sim_backoffice.h"
 #include "system/files.h"
 
@@ -70,6 +74,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The dictionary names the host's branches when the profile does not.
+  bool branchNames = false;
+  for (const auto& entry : profile.dictionary) branchNames = branchNames || entry.name == "branch_no";
+  if (!branchNames)
+    for (const TBranchItem& b : profile.branches)
+      profile.dictionary.push_back({"branch_no", std::to_string(b.BranchNo), b.BranchName});
+
   host::SimBackOffice backOffice;
   backOffice.echo = trace;
   int status = 0;
@@ -111,6 +122,17 @@ int main(int argc, char** argv) {
       else std::printf("  (closed itself)\n");
     }
     std::printf("\nhot keys of %s: %zu\n", layout->Name().c_str(), layout->HotKeys().size());
+
+    // The session's host folder: a fresh one, removed afterwards.
+    std::string folder = (std::filesystem::temp_directory_path() / "rimohost-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+      std::fprintf(stderr, "cannot make a session folder\n");
+      status = 1;
+    } else {
+      if (host::RunSplitSession(module, layout, backOffice, ui, folder) != 0) status = 1;
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
     h.CloseLayout(layout);
     module.Uninit();
     std::printf("pool: borrowed %d, returned %d\n", h.pool.Borrowed(), h.pool.Returned());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "channel.h"
 #include "frames.h"
@@ -198,4 +199,34 @@ TEST(HostProgram, RunsTheSessionAndNeverPrintsThePassword) {
   EXPECT_NE(out.find("category   C_RimoTradeEntry=基金盘后业务"), std::string::npos);
   EXPECT_NE(out.find("frmRimoappredeem: TfrmRimoappredeem"), std::string::npos);
   EXPECT_NE(out.find("pool: borrowed"), std::string::npos);
+}
+
+TEST(HostProgram, SplitsForTheSampleClientAndPrintsTheVoucher) {
+  std::string cmd = std::string(RIMO_HOST_EXE) + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0) << out;
+  const std::size_t session = out.find("session: one split on rimofc");
+  ASSERT_NE(session, std::string::npos) << out;
+  const std::string seen = out.substr(session);
+  // Typed through the components, in order, and what the operator saw.
+  std::size_t at = 0;
+  for (const char* step : {"> sedAccount: 20260101", "[modal 请输资产账号20260101的交易密码:  ]",
+                           "lbClientName: 张三", "> hedStockCode: 161901", "lbSplitAmount: 20000.00",
+                           "> hedAmount: 1000", "> btnOK", "输出到文件:", "[提示] 操作成功!",
+                           "示例证券总部营业部", "客户:张三", "基金:161901 示例分级   证券账号:0123456789",
+                           "委托号:1001    分拆数量:1000(股)"}) {
+    const std::size_t next = seen.find(step, at);
+    ASSERT_NE(next, std::string::npos) << step << "\n" << seen;
+    at = next;
+  }
+  // The client's password is typed, never shown; the session's folder goes.
+  EXPECT_EQ(out.find("135790"), std::string::npos);
+  const std::size_t folder = seen.find("(host folder ");
+  ASSERT_NE(folder, std::string::npos);
+  const std::string path = seen.substr(folder + 13, seen.find(')', folder) - folder - 13);
+  EXPECT_FALSE(std::filesystem::exists(path)) << path;
 }
