@@ -26,9 +26,9 @@ using af::RowsOf;
 struct Fund {
   std::string code = "150001";
   std::string exchangeType = "2";
-  std::string name = "瑞福进取";
+  std::string name = "示例进取";
   std::string mainCode = "150001";  // 112303 main_stockcode
-  std::string mainName = "瑞福分级";  // 112303 stock_name
+  std::string mainName = "示例分级";  // 112303 stock_name
   std::string stockAccount = "0123456789";
   long long enableAmount = 5000;  // 250002
   long long currentAmount = 4800;

@@ -50,7 +50,7 @@ TEST_F(SubscriptionTest, TheMenuMakesItASubscriptionByMoney) {
   EXPECT_EQ(t.backend.Last(112028).Str("stock_code"), "150001");
   EXPECT_EQ(th::Text(w, "lbEnableAmount"), "5000.00");
   EXPECT_EQ(th::Text(w, "lbEnableBalance"), "12345.5");
-  EXPECT_EQ(th::Text(w, "lbStockName"), "瑞福分级");
+  EXPECT_EQ(th::Text(w, "lbStockName"), "示例分级");
 
   ASSERT_TRUE(th::Enter(w, "hedAmount", "20000"));
   th::Click(w, "btnOK");

@@ -84,7 +84,7 @@ TEST_F(SplitTest, OneSplitFromTheAccountToTheVoucher) {
   EXPECT_EQ(w->PassResult().PasswordText, "246810");
 
   ASSERT_TRUE(EnterCode());
-  EXPECT_EQ(th::Text(w, "lbStockName"), "瑞福分级");  // the fund-code information's name
+  EXPECT_EQ(th::Text(w, "lbStockName"), "示例分级");  // the fund-code information's name
   EXPECT_EQ(th::Text(w, "lbStockAccount"), "0123456789");
   EXPECT_EQ(th::Text(w, "lbExchangeType"), "深圳A股");
   EXPECT_EQ(th::Text(w, "lbEnableAmount"), "5000.00");
@@ -136,7 +136,7 @@ TEST_F(SplitTest, OneSplitFromTheAccountToTheVoucher) {
   EXPECT_NE(text.find("股东账号:0123456789"), std::string::npos) << text;
   EXPECT_EQ(w->Entrust()->EntrustNo, 4711);
   EXPECT_EQ(w->Entrust()->EntrustAmount, 1000);
-  EXPECT_EQ(w->Entrust()->StockName, "瑞福分级");
+  EXPECT_EQ(w->Entrust()->StockName, "示例分级");
 
   // Cleared right after, ready for the next client.
   for (const char* name : {"lbSerialNo", "lbClientName", "lbStockName", "sedAccount", "hedStockCode", "hedAmount"})

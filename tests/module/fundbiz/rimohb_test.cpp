@@ -52,7 +52,7 @@ TEST_F(MergeTest, AMergeLeavesTheClientAndTheEntrustNumberShown) {
   EXPECT_EQ(w->Entrust()->EntrustNo, 815);
   // Only the inputs are emptied.
   EXPECT_EQ(th::Text(w, "lbClientName"), "张三");
-  EXPECT_EQ(th::Text(w, "lbStockName"), "瑞福分级");
+  EXPECT_EQ(th::Text(w, "lbStockName"), "示例分级");
   EXPECT_EQ(th::Text(w, "lbSerialNo"), "815");
   for (const char* name : {"sedAccount", "hedStockCode", "hedAmount"}) EXPECT_EQ(th::Text(w, name), "") << name;
   EXPECT_EQ(w->hcbStkAcco->Items.Count(), 0);

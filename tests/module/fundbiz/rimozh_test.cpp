@@ -37,11 +37,11 @@ TEST_F(ConversionTest, AConversionSendsTheTargetCodeAndKeepsTheLabels) {
   Answer();
   ASSERT_TRUE(EnterCode());
   EXPECT_EQ(t.backend.Count(112303), 0);
-  EXPECT_EQ(th::Text(w, "lbStockName"), "瑞福进取");
+  EXPECT_EQ(th::Text(w, "lbStockName"), "示例进取");
   EXPECT_EQ(t.backend.Last(250202).Str("action_in"), "1");
   EXPECT_TRUE(th::Enter(w, "hedAmount", "99999999"));  // the back end judges the amount
   t.backend.Always(112029, Reply::Rows(RowsOf({"stock_code", "stock_name", "exchange_type"},
-                                              {{"150002", "瑞福优先", "2"}})));
+                                              {{"150002", "示例优先", "2"}})));
   EXPECT_TRUE(th::Enter(w, "hedTransCode", "150002"));
   EXPECT_EQ(t.backend.Last(112029).Str("stock_code"), "150002");
   th::Enter(w, "hedAmount", "800");
