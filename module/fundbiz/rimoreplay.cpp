@@ -1,0 +1,205 @@
+#include "fundbiz/rimoreplay.h"
+
+#include <optional>
+
+#include "catalogue/flow.h"
+#include "forms/stdctrls.h"
+#include "frame/hostservices.h"
+#include "runtime/strings.h"
+#include "services/clientinfo.h"
+#include "services/entrust.h"
+#include "services/fund.h"
+#include "services/packing.h"
+#include "services/sysconfig.h"
+
+TfrmRimoreplay::TfrmRimoreplay(TComponent* owner) : TRimoOrderForm(owner) {}
+
+TfrmRimoreplay::~TfrmRimoreplay() = default;
+
+void TfrmRimoreplay::DeclareLayout(THandlerTable& t) {
+  TRimoOrderForm::DeclareLayout(t);
+  t.Field("lbltradecenter", lbltradecenter);
+  t.Field("hcmbTradeCenter", hcmbTradeCenter);
+  t.Field("hbtQry", hbtQry);
+  t.Field("hbtNext", hbtNext);
+  t.Field("btnRepaly", btnRepaly);
+  t.Field("btnSearch", btnSearch);
+  t.On("hbtQryClick", this, &TfrmRimoreplay::hbtQryClick);
+  t.On("hbtNextClick", this, &TfrmRimoreplay::hbtNextClick);
+  t.On("btnRepalyClick", this, &TfrmRimoreplay::btnRepalyClick);
+  t.On("btnSearchClick", this, &TfrmRimoreplay::btnSearchClick);
+  t.On("hedFundAccountChange", this, &TfrmRimoreplay::hedFundAccountChange);
+}
+
+// ---- life
+
+void TfrmRimoreplay::InitBizForm() {
+  TBusiForm::InitBizForm();
+  entrust_ = std::make_unique<TEntrust>(this);
+  sysConfig_ = std::make_unique<TSysConfigList>(this);
+  fund_ = std::make_unique<TFund>(this);
+  clientInfo_ = std::make_unique<TClientInfo>(this);
+  orders_ = std::make_unique<TQueryList>();
+  // The first tab locates the chosen fund account of a client id and reads no
+  // identity card; the returns tab locates that of a client id or a card.
+  SetUpWindow("5", false, "56");
+}
+
+void TfrmRimoreplay::FreeWorkingObjects() {
+  FreeFlows();
+  entrust_.reset();
+  sysConfig_.reset();
+  fund_.reset();
+  clientInfo_.reset();
+}
+
+void TfrmRimoreplay::FormClose(TComponent*, TCloseAction& action) {
+  // The working objects go when the window closes; the order list with the window.
+  FreeWorkingObjects();
+  action = TCloseAction::caFree;
+}
+
+void TfrmRimoreplay::FormDestroy(TComponent*) {
+  FreeWorkingObjects();
+  orders_.reset();
+}
+
+bool TfrmRimoreplay::AccountTyped() const { return !rt::Trim(hedFundAccount->Text()).empty(); }
+
+bool TfrmRimoreplay::RequestNode(int& node) {
+  if (AccountTyped()) {
+    const TVerifiedAccount account = OrdersAccount();
+    if (!RequireVerified(account)) return false;
+    node = account.SysNode;
+    return true;
+  }
+  const std::optional<int> centre = rt::TryStrToInt(rt::Trim(hcmbTradeCenter->Value()));
+  if (!centre) {
+    MsgBox("请选择交易中心!", "提示", MB_OK);
+    return false;
+  }
+  node = *centre;
+  return true;
+}
+
+// ---- trade centres and the account flows
+
+void TfrmRimoreplay::GetTradeCenter() {
+  hcmbTradeCenter->ClearItems();
+  ResetFields();
+  SetField("sysnode_id_t", 0);
+  SetField("subsys_id", 3);
+  if (CallPubFunction(this, kTradeCentreFunction, true, false) != 0) return;
+  IBizUnpacker* r = GetBizUnpacker();
+  for (r->First(); !r->Eof(); r->Next())
+    hcmbTradeCenter->Items.Add(rt::IntToStr(AnswerInt(r, "sysnode_id")) + "|" + AnswerStr(r, "sysnode_name"));
+}
+
+void TfrmRimoreplay::hedFundAccountChange(TComponent*) {
+  if (AccountTyped()) {
+    hcmbTradeCenter->SetEnabled(false);
+    hcmbTradeCenter->ClearItems();
+  } else {
+    hcmbTradeCenter->SetEnabled(true);
+  }
+  if (orders_) orders_->Clear();
+  // Another account: the client accepted before no longer stands for it.
+  if (ordersAccount_) ordersAccount_->Forget();
+}
+
+void TfrmRimoreplay::hedFundAccountValidate(TComponent*, bool& accept) {
+  accept = false;
+  if (!AccountTyped()) {
+    GetTradeCenter();
+    accept = true;
+    return;
+  }
+  if (!ordersAccount_->ValidateAccount(hedStockCode)) return;
+  GetTradeCenter();
+  accept = true;
+}
+
+void TfrmRimoreplay::hedFundAccountSubAccountValidate(TComponent*, bool& accept) {
+  if (!AccountTyped()) {
+    accept = true;
+    return;
+  }
+  accept = ordersAccount_->ValidateSubAccount();
+}
+
+// ---- the orders
+
+void TfrmRimoreplay::GetRimoOrderInfo(int page) {
+  int node = 0;
+  if (!RequestNode(node)) return;
+  if (page == 0) {
+    orders_->Clear();
+    positionStr_.clear();
+  }
+  const bool withAccount = AccountTyped();
+  hbtNext->SetEnabled(!withAccount);
+  ResetFields();
+  SetField("sysnode_id", node);
+  if (withAccount) {
+    SetField("fund_account", OrdersAccount().FundAccount);
+  } else {
+    SetField("fund_account", std::string());
+    SetField("position_str", positionStr_);
+  }
+  SetField("function_id", kOrdersFunction);
+  SetField("action_in", 1);
+  SetOrderFilters();
+  if (CallTradeFunction(this, kOrdersFunction, true, true) == 0) {
+    IBizUnpacker* r = GetBizUnpacker();
+    for (r->First(); !r->Eof(); r->Next()) {
+      TRimoOrderInfo o = ReadRimoOrderInfo(r);
+      if (IsListedOrder(o)) orders_->Add(std::move(o));
+      // The next page starts after the last row, kept or not.
+      positionStr_ = AnswerStr(r, "position_str");
+    }
+    if (r->RowCount() < kPageRows) hbtNext->SetEnabled(false);
+  }
+  ShowRimoOrderInfo();
+}
+
+void TfrmRimoreplay::ShowRimoOrderInfo() {
+  IDictionary* dict = CommonInfo.Dictionary;
+  ShowOrderRows([dict](const std::string& code) { return TDictService::GetFlagsCaption(dict, "exchange_type", code); });
+  btnRepaly->SetEnabled(ListView1->ItemCount() > 0);
+}
+
+void TfrmRimoreplay::hbtQryClick(TComponent*) { GetRimoOrderInfo(0); }
+
+void TfrmRimoreplay::hbtNextClick(TComponent*) { GetRimoOrderInfo(1); }
+
+// ---- re-sending
+
+void TfrmRimoreplay::btnRepalyClick(TComponent*) {
+  int node = 0;
+  if (!RequestNode(node)) return;
+  IDictionary* dict = CommonInfo.Dictionary;
+  RunTicked(
+      kResendFunction, node,
+      [this, dict](const TRimoOrderInfo& o, int result) {
+        if (result == 0) return;
+        // The answer's error when the back end answered this request; a
+        // request that got no answer logs its own result, never the text of an
+        // earlier answer still in the reader.
+        IBizUnpacker* r = GetBizUnpacker();
+        std::string errorNo = AnswerStr(r, "error_no");
+        std::string errorInfo;
+        if (rt::Trim(errorNo) == rt::IntToStr(result)) errorInfo = AnswerStr(r, "error_info");
+        else errorNo = rt::IntToStr(result);
+        Log("失败！营业部号：" + rt::IntToStr(o.branch_no) + "。 交易类别：" +
+            TDictService::GetFlagsCaption(dict, "exchange_type", o.exchange_type) + "。 委托编号：" +
+            rt::IntToStr(o.entrust_no) + "\r\n" + "错  误  号:" + errorNo + "\r\n" + "错误信息:" + errorInfo);
+      },
+      [](int processed, int succeeded) {
+        return "本次重发完成！共处理：" + rt::IntToStr(processed) + "笔, 其中成功" + rt::IntToStr(succeeded) + "笔";
+      });
+  GetRimoOrderInfo(0);
+}
+
+// ---- the returns tab
+
+void TfrmRimoreplay::btnSearchClick(TComponent*) { QueryReturns(btnSearch, "open_exchange_type", false, false); }
