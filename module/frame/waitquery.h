@@ -47,3 +47,13 @@ void ShowWaitQueryFor(TComponent* Unused, const std::string& Text, int Style);
 void HideWaitQuery();
 // The box shown, or null.
 TfrmWaitQuery* WaitQuery();
+
+// The wait box for as long as the scope lives: shown with the text and style
+// when it begins, hidden when it ends, whatever ended it.
+class TWaitQueryScope {
+ public:
+  TWaitQueryScope(const std::string& Text, int Style) { ShowWaitQuery(Text, Style); }
+  ~TWaitQueryScope() { HideWaitQuery(); }
+  TWaitQueryScope(const TWaitQueryScope&) = delete;
+  TWaitQueryScope& operator=(const TWaitQueryScope&) = delete;
+};

@@ -29,15 +29,6 @@ constexpr std::uint16_t kKeyDown = 40;
 // Orders of this business flag (the cancellations themselves) are never listed.
 constexpr int kCancelFlag = 99;
 
-// The wait box over the window while the orders are read; hidden whatever happens.
-class TWaitBox {
- public:
-  TWaitBox(const std::string& text, int style) { ShowWaitQuery(text, style); }
-  ~TWaitBox() { HideWaitQuery(); }
-  TWaitBox(const TWaitBox&) = delete;
-  TWaitBox& operator=(const TWaitBox&) = delete;
-};
-
 // An order the back end still holds and that may be cancelled: status '0', or
 // status '2' or 'V' unless it is a subscription or redemption (222, 224).
 bool Cancellable(int businessFlag, char status) {
@@ -197,7 +188,7 @@ bool TfrmRimocd::QueryOrders(const std::string& exchangeType, const std::string&
   orders_->Clear();
   const std::string fundAccount = CurrentFundAccount();
   if (rt::Trim(fundAccount).empty()) return false;
-  TWaitBox wait(kWaitText, kWaitStyle);
+  const TWaitQueryScope wait(kWaitText, kWaitStyle);
   ResetFields();
   SetField("sysnode_id", CommonInfo.ClientSysNode);
   SetField("function_id", kListFunction);
