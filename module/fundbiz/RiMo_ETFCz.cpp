@@ -26,14 +26,6 @@ void Say(const std::string& text, TMsgDlgType type) { Application().MessageDlg(t
 
 bool NoShiftKey(TShiftState s) { return !s.Shift && !s.Ctrl && !s.Alt; }
 
-// The wait box, hidden again whatever happens.
-struct WaitBox {
-  explicit WaitBox(const std::string& text) { ShowWaitQuery(text, 1); }
-  ~WaitBox() { HideWaitQuery(); }
-  WaitBox(const WaitBox&) = delete;
-  WaitBox& operator=(const WaitBox&) = delete;
-};
-
 }  // namespace
 
 TfrmRiMo_ETFCz::TfrmRiMo_ETFCz(TComponent* owner) : TBusiForm(owner) {}
@@ -158,7 +150,7 @@ void TfrmRiMo_ETFCz::DisposeOrders() {
 void TfrmRiMo_ETFCz::QueryOrders(const std::string& exchangeType, const std::string& stockAccount, int entrustNo,
                                  const std::string& stockCode) {
   DisposeOrders();
-  WaitBox wait("正在读取数据，请等待...");
+  TWaitQueryScope wait("正在读取数据，请等待...", 1);
   ResetFields();
   SetField("branch_no", CommonInfo.ClientBranchNo);
   SetField("fund_account", CurrentFundAccount);

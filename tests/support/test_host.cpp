@@ -6,6 +6,9 @@
 #include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "frame/entry.h"
+#include "services/longinfo.h"
+#include "services/passwdpop.h"
+#include "vouchers/autoprt.h"
 #include "system/files.h"
 
 namespace th {
@@ -39,7 +42,18 @@ std::string TempDir::Write(const std::string& relative, const std::string& bytes
 
 TestHost::TestHost() : TestHost(host::HostProfile::Sample()) {}
 
+namespace {
+// What the module keeps for its whole lifetime: each test host starts and ends
+// with none of it, whichever tests ran before in the same program.
+void ForgetModuleState() {
+  FreeVoucherObjects();
+  ResetQPassState();
+  ResetClientLongInfoSettings();
+}
+}  // namespace
+
 TestHost::TestHost(const host::HostProfile& profile) {
+  ForgetModuleState();
   sys::SetClock(&clock);
   Application().SetUIDriver(&ui);
   sys::SetHostFolder(dir.Path());
@@ -52,6 +66,7 @@ TestHost::TestHost(const host::HostProfile& profile) {
 
 TestHost::~TestHost() {
   host.reset();
+  ForgetModuleState();
   Application().ProcessMessages();
   Application().SetUIDriver(nullptr);
   sys::SetHostFolder("");
