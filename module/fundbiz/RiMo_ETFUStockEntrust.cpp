@@ -58,6 +58,7 @@ void TfrmRiMo_ETFUStockEntrust::DeclareLayout(THandlerTable& t) {
   t.On("btnOkClick", this, &TfrmRiMo_ETFUStockEntrust::btnOkClick);
   t.On("QdBitBtn2Click", this, &TfrmRiMo_ETFUStockEntrust::QdBitBtn2Click);
   t.On("FormShow", this, &TfrmRiMo_ETFUStockEntrust::FormShow);
+  t.On("FormClose", this, &TfrmRiMo_ETFUStockEntrust::FormClose);
   t.On("FormDestroy", this, &TfrmRiMo_ETFUStockEntrust::FormDestroy);
 }
 
@@ -98,7 +99,6 @@ void TfrmRiMo_ETFUStockEntrust::InitBizForm() {
                         nullptr},
       o);
   flow_->OnClientLoaded = [this] { ShowClient(); };
-  idle_ = true;
 }
 
 void TfrmRiMo_ETFUStockEntrust::OnActivatePage() {
@@ -109,6 +109,8 @@ void TfrmRiMo_ETFUStockEntrust::OnActivatePage() {
 void TfrmRiMo_ETFUStockEntrust::FormShow(TComponent*) {
   if (sedAccount->CanFocus()) sedAccount->SetFocus();
 }
+
+void TfrmRiMo_ETFUStockEntrust::FormClose(TComponent*, TCloseAction& Action) { Action = TCloseAction::caFree; }
 
 void TfrmRiMo_ETFUStockEntrust::FormDestroy(TComponent*) {
   flow_.reset();
@@ -122,7 +124,6 @@ void TfrmRiMo_ETFUStockEntrust::FormDestroy(TComponent*) {
 // ---- the client
 
 void TfrmRiMo_ETFUStockEntrust::sedAccountValidate(TComponent*, bool& Accept) {
-  idle_ = false;
   Accept = false;
   hedfStockCode->SetText("");
   hedStockCode->SetText("");
@@ -346,17 +347,7 @@ void TfrmRiMo_ETFUStockEntrust::btnOkClick(TComponent*) {
   PrintBusinessVoucher(this, kVoucher, e.EntrustNo, &e, "1", " ", " ");
   ClearWindow();
   if (sedAccount->CanFocus()) sedAccount->SetFocus();
-  idle_ = true;
 }
 
-void TfrmRiMo_ETFUStockEntrust::QdBitBtn2Click(TComponent*) {
-  // Cancel closes the window when nothing is being entered, and otherwise
-  // clears what was.
-  if (idle_) {
-    CloseBizForm();
-    return;
-  }
-  ClearWindow();
-  idle_ = true;
-  if (sedAccount->CanFocus()) sedAccount->SetFocus();
-}
+// Cancel (and Esc) closes the window at once, whatever is typed.
+void TfrmRiMo_ETFUStockEntrust::QdBitBtn2Click(TComponent*) { CloseBizForm(); }

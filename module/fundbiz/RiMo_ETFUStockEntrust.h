@@ -41,6 +41,8 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   void btnOkClick(TComponent* Sender);
   void QdBitBtn2Click(TComponent* Sender);
   void FormShow(TComponent* Sender);
+  // A closed window is freed with its working objects.
+  void FormClose(TComponent* Sender, TCloseAction& Action);
   void FormDestroy(TComponent* Sender);
 
   // ---- the checks
@@ -63,8 +65,6 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   TAccountFlow* Flow() const { return flow_.get(); }
   const TQPassResult& PassResult() const { return passResult_; }
   std::int64_t MaxAmount() const { return maxAmount_; }
-  // True while no client input is under way: Cancel closes the window then.
-  bool Idle() const { return idle_; }
 
   TQd08IDEdit* sedAccount = nullptr;
   TQd08SwitchLabel* qdslblID = nullptr;
@@ -101,5 +101,4 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   std::unique_ptr<TAccountFlow> flow_;
   TQPassResult passResult_;
   std::int64_t maxAmount_ = 0;
-  bool idle_ = true;
 };

@@ -38,6 +38,7 @@ void TfrmRiMo_ETFUStockInfoRate::DeclareLayout(THandlerTable& t) {
   t.On("qdbtnContClick", this, &TfrmRiMo_ETFUStockInfoRate::qdbtnContClick);
   t.On("qdbtnUpDateClick", this, &TfrmRiMo_ETFUStockInfoRate::qdbtnUpDateClick);
   t.On("qdbtnCloseClick", this, &TfrmRiMo_ETFUStockInfoRate::qdbtnCloseClick);
+  t.On("FormClose", this, &TfrmRiMo_ETFUStockInfoRate::FormClose);
   t.On("FormDestroy", this, &TfrmRiMo_ETFUStockInfoRate::FormDestroy);
 }
 
@@ -130,7 +131,7 @@ void TfrmRiMo_ETFUStockInfoRate::qdbtnUpDateClick(TComponent*) {
   d.edtFStockCode->SetText(record->stock_code);
   d.edtCompCode->SetText(record->component_code);
   d.edtAmount->SetText(rt::IntToStr(record->entrust_amount));
-  d.edtRate->SetText(rt::FloatToStr(record->fare_rate));
+  d.edtRate->SetText(rt::FormatFloat("0.0000", record->fare_rate));  // four decimals, as the edit takes them
   if (d.ShowModal() != mrOk) return;
 
   // The rate edit's own rules (a number of 0 to 1 with at most four decimals)
@@ -152,5 +153,7 @@ void TfrmRiMo_ETFUStockInfoRate::qdbtnUpDateClick(TComponent*) {
 }
 
 void TfrmRiMo_ETFUStockInfoRate::qdbtnCloseClick(TComponent*) { CloseBizForm(); }
+
+void TfrmRiMo_ETFUStockInfoRate::FormClose(TComponent*, TCloseAction& Action) { Action = TCloseAction::caFree; }
 
 void TfrmRiMo_ETFUStockInfoRate::FormDestroy(TComponent*) { lvShowInfo->ClearItems(); }

@@ -61,6 +61,8 @@ class TfrmRiMo_ETFUStockInfoRate : public TBusiForm {
   void qdbtnContClick(TComponent* Sender);
   void qdbtnUpDateClick(TComponent* Sender);
   void qdbtnCloseClick(TComponent* Sender);
+  // A closed window is freed (its rows with it).
+  void FormClose(TComponent* Sender, TCloseAction& Action);
   void FormDestroy(TComponent* Sender);
 
   RiMo_ETFUStockRate::TRateFilter Filter;

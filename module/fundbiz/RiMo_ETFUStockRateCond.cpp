@@ -74,13 +74,12 @@ void TfrmRiMo_ETFUStockRateCond::FormCreate(TComponent*) {
 
 void TfrmRiMo_ETFUStockRateCond::LoadTradeCentres() {
   // The trade centres of subsystem 3 (110131), packed here on the window's
-  // packer. The operator header is sent filled, as with every request of the
-  // window: the back end knows who asks.
+  // packer: the twelve columns are declared, but only the node and the
+  // subsystem carry a value (no operator, and so no password, goes with it).
   IBizPacker* p = window_->GetBizPacker();
   BeginColumns(p, {{"op_branch_no", 'I'}, {"operator_no", 'S', 18}, {"user_type", 'S', 1}, {"op_password", 'S', 15},
                    {"op_station", 'S', 64}, {"op_entrust_way", 'S', 1}, {"function_id", 'I'}, {"menu_id", 'I'},
                    {"branch_no", 'I'}, {"audit_action", 'S', 1}, {"sysnode_id_t", 'I'}, {"subsys_id", 'I'}});
-  PackOperatorHeader(p, window_->GetCommonInfo(), 110131);
   PackValue(p, "sysnode_id_t", 0);
   PackValue(p, "subsys_id", 3);
   EndColumns(p);

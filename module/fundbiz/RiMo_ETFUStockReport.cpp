@@ -82,6 +82,8 @@ const char* const kError = "错误";
 const char* const kWarning = "警告";
 const char* const kPrompt = "提示";
 const char kCR = '\r';
+// The node of the holder query and of the branch list.
+constexpr int kHolderNode = 2;
 
 // The eleven fields of the export file, in file order.
 const char* const kExportFields[] = {"WTBH|C|10", "ZQZH|C|10", "GPDM|C|6",  "GPJC|C|8",  "ZDXW|C|6", "SL|C|17",
@@ -162,9 +164,10 @@ void TfrmRiMo_ETFUStockReport::OnActivatePage() {
 }
 
 void TfrmRiMo_ETFUStockReport::hcmbTradeCenterChange(TComponent*) {
-  // The branches of the trade centre chosen, of any kind.
+  // The branches of node 2, of any kind, whichever trade centre was chosen:
+  // the holders are asked there too.
   hccmbBranchNo->ClearItems();
-  TBranchService::FillBranchItems(GetBranchList(), hccmbBranchNo->Items, TradeCenter(), 8888);
+  TBranchService::FillBranchItems(GetBranchList(), hccmbBranchNo->Items, kHolderNode, 8888);
 }
 
 void TfrmRiMo_ETFUStockReport::hccmbBranchNoValidate(TComponent*, bool& Accept) {
@@ -290,7 +293,7 @@ std::string TfrmRiMo_ETFUStockReport::GetHolderInfo(const std::string& fundAccou
   SetField("fund_account", fundAccount);
   SetField("stock_account", stockAccount);
   SetField("exchange_type", CharText(exchangeType));
-  SetField("sysnode_id", 2);
+  SetField("sysnode_id", kHolderNode);
   if (CallPubFunction(this, 150050, true, false) != 0) return "";
   IBizUnpacker* r = GetBizUnpacker();
   r->First();
@@ -357,26 +360,44 @@ bool TfrmRiMo_ETFUStockReport::RegisterRow(const TETFUStockInfo& row) {
   return true;
 }
 
-void TfrmRiMo_ETFUStockReport::WriteRecords(TQdDBF& dbf, const TETFUStockInfo& row, int& recordNo, int& written) {
-  const TRegisteredRow& g = registered_;
+void TfrmRiMo_ETFUStockReport::FillRecord(TQdDBF& dbf, const TETFUStockInfo& row, const TRegisteredRow& g,
+                                          std::int32_t part, int recordNo) {
   // A joined seat carries the subscription for the fund company; otherwise the
   // row's own account and seat do.
   const bool joined = !rt::Trim(g.join_seat_no).empty();
   const std::string account = joined ? g.join_stock_account : g.stock_account;
   const std::string seat = joined ? g.join_seat_no : g.seat_no;
+  dbf.FieldByName("GPDM")->SetAsString(row.component_code);
+  dbf.FieldByName("GPJC")->SetAsString(row.component_name);
+  dbf.FieldByName("SL")->SetAsString(rt::IntToStr(part));
+  dbf.FieldByName("FYBL")->SetAsString(rt::FormatFloat(".0000", g.fare_rate));
+  dbf.FieldByName("WTBH")->SetAsString(rt::IntToStr(recordNo));
+  dbf.FieldByName("ZHMC")->SetAsString(row.holder_name);
+  dbf.FieldByName("SFZH")->SetAsString(row.id_no);
+  dbf.FieldByName("ZQZH")->SetAsString(account);
+  dbf.FieldByName("ZDXW")->SetAsString(seat);
+  dbf.FieldByName("XGZH")->SetAsString(g.stock_account);
+  dbf.FieldByName("XGWD")->SetAsString(g.seat_no);
+}
+
+void TfrmRiMo_ETFUStockReport::CheckWritable(TQdDBF& dbf, const TETFUStockInfo& row, int recordNo) {
+  // A registered row is taken as exported by the back end, so the file must
+  // hold it: its records are tried on a pending record before the row is
+  // registered, with the account, seat and rate the row was listed with.
+  const std::vector<std::int32_t> parts = SplitAmount(row.entrust_amount, stockMin_, stockMax_);
+  if (parts.empty()) return;
+  TRegisteredRow listed;
+  listed.seat_no = row.seat_no;
+  listed.stock_account = row.stock_account;
+  listed.fare_rate = row.fare_rate;
+  dbf.Append();
+  FillRecord(dbf, row, listed, parts.front(), recordNo);
+}
+
+void TfrmRiMo_ETFUStockReport::WriteRecords(TQdDBF& dbf, const TETFUStockInfo& row, int& recordNo, int& written) {
   for (std::int32_t part : SplitAmount(row.entrust_amount, stockMin_, stockMax_)) {
     dbf.Append();
-    dbf.FieldByName("GPDM")->SetAsString(row.component_code);
-    dbf.FieldByName("GPJC")->SetAsString(row.component_name);
-    dbf.FieldByName("SL")->SetAsString(rt::IntToStr(part));
-    dbf.FieldByName("FYBL")->SetAsString(rt::FormatFloat(".0000", g.fare_rate));
-    dbf.FieldByName("WTBH")->SetAsString(rt::IntToStr(recordNo));
-    dbf.FieldByName("ZHMC")->SetAsString(row.holder_name);
-    dbf.FieldByName("SFZH")->SetAsString(row.id_no);
-    dbf.FieldByName("ZQZH")->SetAsString(account);
-    dbf.FieldByName("ZDXW")->SetAsString(seat);
-    dbf.FieldByName("XGZH")->SetAsString(g.stock_account);
-    dbf.FieldByName("XGWD")->SetAsString(g.seat_no);
+    FillRecord(dbf, row, registered_, part, recordNo);
     dbf.Post();
     ++written;
     ++recordNo;
@@ -404,6 +425,7 @@ void TfrmRiMo_ETFUStockReport::ExportRows() {
     dbf.Zap();
     for (int i = 0; i < rows_.Count(); ++i) {
       const TETFUStockInfo& row = *rows_[i];
+      CheckWritable(dbf, row, recordNo);
       if (RegisterRow(row)) {
         WriteRecords(dbf, row, recordNo, written);
         pbDo->StepIt();

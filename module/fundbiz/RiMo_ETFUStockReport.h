@@ -106,6 +106,12 @@ class TfrmRiMo_ETFUStockReport : public TBusiForm {
  private:
   // The chosen trade centre's node (0, the operator's own, when none is chosen).
   int TradeCenter() const;
+  // Sets the fields of the pending record for one part of a row as registered.
+  void FillRecord(class TQdDBF& dbf, const TETFUStockInfo& row, const RiMo_ETFUStockReport::TRegisteredRow& g,
+                  std::int32_t part, int recordNo);
+  // Raises, as writing it would, when a record of the row cannot be written
+  // with what the row itself holds; nothing is posted.
+  void CheckWritable(class TQdDBF& dbf, const TETFUStockInfo& row, int recordNo);
   void WriteRecords(class TQdDBF& dbf, const TETFUStockInfo& row, int& recordNo, int& written);
 
   TMyList<TETFUStockInfo> rows_;

@@ -114,8 +114,9 @@ void TfrmRimoreplay::hedFundAccountValidate(TComponent*, bool& accept) {
     accept = true;
     return;
   }
+  // A typed account decides the node: the trade-centre choice stays disabled
+  // and empty.
   if (!ordersAccount_->ValidateAccount(hedStockCode)) return;
-  GetTradeCenter();
   accept = true;
 }
 

@@ -77,10 +77,12 @@ TEST_F(Subscribe, OpensClearedWithTheExchangeTypesOfTheAccountEdit) {
   EXPECT_EQ(th::Text(w, "hedfStockCode"), "");
   EXPECT_EQ(w->hcmbBs->Items.Lines(), (std::vector<std::string>{"1|登记", "2|撤销"}));
   EXPECT_EQ(w->hlbEntrustList->Items.Count(), 0);
-  EXPECT_EQ(w->HeaderControl1->Sections.size(), 6u);
+  std::string centred;
+  for (const auto& sec : w->HeaderControl1->Sections)
+    if (sec.Alignment == TAlignment::taCenter) centred += sec.Text + " ";
+  EXPECT_EQ(centred, "深圳帐号 认购代码 代码名称 股票代码 ");
   EXPECT_EQ(w->Flow()->Options.PasswordFunction, 250211);  // the menu's function
   EXPECT_TRUE(w->KeyPreview);
-  EXPECT_TRUE(w->Idle());
 }
 
 TEST_F(Subscribe, AnAcceptedClientShowsItselfAndItsMainAccounts) {
@@ -104,7 +106,6 @@ TEST_F(Subscribe, AnAcceptedClientShowsItselfAndItsMainAccounts) {
   EXPECT_EQ(e.FundAccount, "10001");
   EXPECT_EQ(e.ClientName, "张三");
   EXPECT_EQ(e.BranchNo, 8);
-  EXPECT_FALSE(w->Idle());
   EXPECT_TRUE(t.ui.dialogs.empty());
 }
 
@@ -318,7 +319,6 @@ TEST_F(Subscribe, AnOrderIsSentListedAndPrintedThenTheWindowIsCleared) {
     EXPECT_EQ(th::Text(w, name), "") << name;
   EXPECT_EQ(th::Text(w, "hedEntrustNum"), "0");
   EXPECT_TRUE(w->sedAccount->Focused());
-  EXPECT_TRUE(w->Idle());
 }
 
 TEST_F(Subscribe, ACancellationIsListedWithAMinusAndOrdersAccumulate) {
@@ -357,16 +357,23 @@ TEST_F(Subscribe, AFailedOrderKeepsTheWindow) {
   EXPECT_TRUE(w->btnOk->Focused());
 }
 
-TEST_F(Subscribe, CancelClearsWhatIsEnteredAndClosesWhenNothingIs) {
-  EnterClient();
-  th::Click(w, "QdBitBtn2");
-  EXPECT_EQ(th::Text(w, "lbClientName"), "");
-  EXPECT_EQ(th::Text(w, "sedAccount"), "");
-  EXPECT_TRUE(w->Idle());
-  EXPECT_EQ(t.Layout(kMenu)->bizFormClosedCalls, 0);
-  th::Click(w, "QdBitBtn2");
-  t.Pump();
-  EXPECT_EQ(t.Layout(kMenu)->bizFormClosedCalls, 1);
+TEST_F(Subscribe, CancelAndEscCloseAtOnceWhateverIsTyped) {
+  for (bool esc : {false, true}) {
+    SCOPED_TRACE(esc ? "Esc" : "Cancel");
+    if (esc) w = t.Open<TfrmRiMo_ETFUStockEntrust>(kMenu);
+    bool destroyed = false;
+    w->OnDestroy = [&](TComponent*) { destroyed = true; };
+    af::AnswerClient(t.backend, client);
+    ASSERT_TRUE(EnterClient());
+    th::Type(w, "hedfStockCode", "159901");
+    if (esc) w->PressKey(VK_ESCAPE);
+    else th::Click(w, "QdBitBtn2");
+    t.Pump();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(t.Layout(kMenu)->bizFormClosedCalls, esc ? 2 : 1);
+    EXPECT_EQ(t.Layout(kMenu)->FormCount(), 0);
+    EXPECT_EQ(t.host->pool.Outstanding(), 0);
+  }
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ TEST_F(FeeRate, OpensEmptyWithTheWholeFilter) {
   EXPECT_EQ(w->lvShowInfo->ItemCount(), 0);
   EXPECT_EQ(w->lvShowInfo->Columns.size(), 10u);
   EXPECT_EQ(w->lvShowInfo->Columns[8].Caption, "认购费率");
+  // Accounts, dates, amounts and rates are right-aligned.
+  std::string right;
+  for (const auto& c : w->lvShowInfo->Columns)
+    if (c.Alignment == TAlignment::taRightJustify) right += c.Caption + " ";
+  EXPECT_EQ(right, "证券账号 委托日期 认购数量 认购费率 ");
   EXPECT_EQ(w->Filter.FundAccount, "");
   EXPECT_EQ(w->Filter.ExchangeType, " ");
   EXPECT_EQ(w->Filter.BeginAmount, 0);
@@ -104,15 +109,18 @@ TEST_F(FeeRate, TheFilterDialogListsTradeCentresAndTheirBranches) {
   });
   th::Click(w, "qdbtnCont");
 
-  // The trade centres of subsystem 3, asked with the operator's header.
+  // The trade centres of subsystem 3: twelve columns declared, only the node
+  // and the subsystem set; no operator and no password go with them.
   const host::Request& centres = t.backend.Last(110131);
   EXPECT_EQ(svc::ColumnsOf(centres),
             "op_branch_no:I operator_no:S18 user_type:S1 op_password:S15 op_station:S64 op_entrust_way:S1 "
             "function_id:I menu_id:I branch_no:I audit_action:S1 sysnode_id_t:I subsys_id:I");
   EXPECT_EQ(centres.Str("sysnode_id_t"), "0");
   EXPECT_EQ(centres.Str("subsys_id"), "3");
-  EXPECT_EQ(centres.Str("operator_no"), "1001");
-  EXPECT_EQ(centres.Str("function_id"), "110131");
+  for (const char* unset : {"operator_no", "user_type", "op_password", "op_station", "op_entrust_way", "audit_action"})
+    EXPECT_EQ(centres.Str(unset), "") << unset;
+  for (const char* unset : {"op_branch_no", "function_id", "menu_id", "branch_no"})
+    EXPECT_EQ(centres.Str(unset), "0") << unset;
   EXPECT_EQ(centres.sysNode, 2);
 
   EXPECT_EQ(w->Filter.StockCode, "159901");
@@ -249,7 +257,7 @@ TEST_F(FeeRate, ARateChangeIsSavedOnTheBranchsNodeAndShown) {
     EXPECT_EQ(d.edtFStockCode->Text(), "159901");
     EXPECT_EQ(d.edtCompCode->Text(), "000001");
     EXPECT_EQ(d.edtAmount->Text(), "1001");
-    EXPECT_EQ(d.edtRate->Text(), "0.003");
+    EXPECT_EQ(d.edtRate->Text(), "0.0030");  // four decimals
     EXPECT_FALSE(d.edtAmount->Enabled());
     EXPECT_TRUE(d.edtRate->Enabled());
     th::Enter(&f, "edtRate", "0.0025");

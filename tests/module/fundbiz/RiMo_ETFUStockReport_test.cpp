@@ -20,13 +20,14 @@ struct Sub {
   std::string fundAccount, stockAccount, component, componentName;
   int amount;
   int branch = 8;
+  double rate = 0.003;
 };
 
 host::Packet SubRows(const std::vector<Sub>& subs) {
   std::vector<std::vector<rt::Variant>> rows;
   for (const Sub& s : subs)
     rows.push_back({s.branch, s.fundAccount, s.stockAccount, "2", "159901", "深证ETF", s.component, s.componentName,
-                    "", s.amount, "0", "123456", 0.003, 20261226, 93000, 77, "1001"});
+                    "", s.amount, "0", "123456", s.rate, 20261226, 93000, 77, "1001"});
   return RowsOf({"branch_no", "fund_account", "stock_account", "exchange_type", "stock_code", "stock_name",
                  "component_code", "component_name", "bank_no", "entrust_amount", "entrust_status", "seat_no",
                  "fare_rate", "entrust_date", "entrust_time", "entrust_no", "entrust_operator"},
@@ -160,11 +161,13 @@ TEST_F(ExportWindow, OpensWithTheTradeCentresAndItsFixedItems) {
   EXPECT_EQ(w->RowCount(), 0);
 }
 
-TEST_F(ExportWindow, BranchesAreThoseOfTheChosenTradeCentre) {
-  th::Choose(w, "hcmbTradeCenter", 1);
-  EXPECT_EQ(w->hccmbBranchNo->Items.Text(), "12|西城营业部\r\n");
-  th::Choose(w, "hcmbTradeCenter", 0);
-  EXPECT_EQ(w->hccmbBranchNo->Items.Text(), "8|总部营业部\r\n9|东城营业部\r\n");
+TEST_F(ExportWindow, BranchesAreThoseOfNodeTwoWhicheverTradeCentreWasChosen) {
+  // Branch 12 belongs to node 3; the holders are asked on node 2, and so are
+  // the branches listed.
+  for (int centre : {1, 0}) {
+    th::Choose(w, "hcmbTradeCenter", centre);
+    EXPECT_EQ(w->hccmbBranchNo->Items.Text(), "8|总部营业部\r\n9|东城营业部\r\n") << centre;
+  }
   // Left empty, the filter takes every branch.
   EXPECT_TRUE(th::Enter(w, "hccmbBranchNo", ""));
   EXPECT_EQ(th::Text(w, "hccmbBranchNo"), "8,9");
@@ -412,10 +415,10 @@ TEST_F(ExportWindow, AFileErrorEndsTheRunAndFreesTheRows) {
   Fill();
   AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}, {"1002", "0087654321", "000002", "万科A", 200}}, 0,
             0);
-  // A rate of 1 or more does not fit the file's ".0000" field.
+  // An answered rate whose whole part does not fit the file's field.
   t.backend.Compute(250213, [](const host::Request&) {
     return Reply::Rows(RowsOf({"seat_no", "join_seat_no", "stock_account", "join_stock_account", "fare_rate"},
-                              {{"123456", "", "0012345678", "", 12.5}}));
+                              {{"123456", "", "0012345678", "", 123456.0}}));
   });
   th::Click(w, "QdBitBtn1");
   ASSERT_EQ(t.ui.dialogs.size(), 1u);
@@ -424,6 +427,24 @@ TEST_F(ExportWindow, AFileErrorEndsTheRunAndFreesTheRows) {
   EXPECT_EQ(w->Rows().Count(), 0);
   EXPECT_EQ(t.backend.Count(250213), 1);
   EXPECT_TRUE(Records(FilePath(), {"SL"}).empty());  // closed, and readable again
+}
+
+TEST_F(ExportWindow, ARowTheFileCannotHoldIsNotRegistered) {
+  Fill();
+  // The second row's rate has a whole part the rate field cannot hold.
+  AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100},
+             {"1003", "0011111111", "000002", "万科A", 200, 8, 123456.0},
+             {"1004", "0022222222", "000003", "国农科技", 300}},
+            0, 0);
+  th::Click(w, "QdBitBtn1");
+  const auto registered = t.backend.RequestsOf(250213);
+  ASSERT_EQ(registered.size(), 1u);
+  EXPECT_EQ(registered[0].Str("fund_account"), "1001");
+  // The file error ends the run with the rows registered so far in the file.
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_NE(t.ui.Last().text.find(FilePath()), std::string::npos);
+  EXPECT_EQ(Records(FilePath(), {"GPDM", "SL"}), std::vector<std::string>{"GPDM=000001 SL=100"});
+  EXPECT_EQ(w->Rows().Count(), 0);
 }
 
 TEST_F(ExportWindow, CancelClosesTheWindow) {

@@ -127,7 +127,12 @@ TEST_F(ResendWindowTest, ATypedAccountTakesTheClientsNodeInsteadOfACentre) {
   EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请先输入资产账号并通过校验!"}));
   EXPECT_EQ(t.backend.Count(of::kOrders), 0);
 
+  // Accepted, the account keeps the trade-centre choice disabled and empty.
+  const int centresAsked = t.backend.Count(kCentres);
   ASSERT_TRUE(th::Validate(w, "hedFundAccount"));
+  EXPECT_FALSE(w->hcmbTradeCenter->Enabled());
+  EXPECT_EQ(w->hcmbTradeCenter->Items.Count(), 0);
+  EXPECT_EQ(t.backend.Count(kCentres), centresAsked);
   th::Click(w, "hbtQry");
   const host::Request& r = t.backend.Last(of::kOrders);
   EXPECT_EQ(r.sysNode, client.sysnode);
