@@ -239,6 +239,7 @@ int TAutoPrt::LoadFormat(const std::string& section) {
 void TAutoPrt::FormatLines(int k) {
   if (k < 1 || k > FormatCount()) return;
   wrap_.Clear();
+  carry_.clear();
   boundShown_ = false;
   for (int i = formats_[k - 1].FirstLine; i <= formats_[k - 1].LastLine; ++i) {
     std::string tmpl = lines_[i].Template;
@@ -256,6 +257,14 @@ void TAutoPrt::FormatLine(const std::string& tmpl, int k, int i, std::string& te
   TVoucFmt& f = formats_.at(k - 1);
   std::string t = rt::Trim(tmpl);
   const bool added = lines_.at(i).Added;
+  // Wrapping works on copies of the values that belong to one template line
+  // and its continuation lines (and to the lines right after it that repeat
+  // its template, which print the rest themselves): the table keeps every
+  // value whole for the rest of the voucher.
+  if (!added && !(i > f.FirstLine && SameGbkText(lines_.at(i - 1).Template, lines_.at(i).Template))) {
+    wrap_.Clear();
+    carry_.clear();
+  }
   if (added) BlankBarFields(t, t);
   bool allFit = true;
   text.clear();
@@ -328,6 +337,11 @@ void TAutoPrt::AddToWrapList(const std::string& name) {
   if (!InWrapList(name)) wrap_.Add(name);
 }
 
+void TAutoPrt::RemoveFromWrapList(const std::string& name) {
+  for (int j = wrap_.Count() - 1; j >= 0; --j)
+    if (SameGbkText(wrap_[j], name)) wrap_.Delete(j);
+}
+
 void TAutoPrt::FormatField(const std::string& name, const std::string& type, const std::string& widthText,
                            const std::string& decimalsText, bool& fits, std::string& text) {
   fits = true;
@@ -337,7 +351,9 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
   const std::string key = rt::Trim(name);
   const int index = FindValue(key);
   if (index < 0) return;
-  const std::string v = values_[index].Text;
+  // What is left of a value this template line wrapped, else the value.
+  auto carried = carry_.find(key);
+  const std::string v = carried != carry_.end() ? carried->second : values_[index].Text;
   const char t0 = type.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
   const bool left = t0 == '-';
   const char kind =
@@ -361,6 +377,9 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
     case 'Z':
       text = gbk::FromUtf8(left ? PadRightChar(gbk::ToUtf8(rt::Trim(v)), '0', w)
                                 : PadLeftChar(gbk::ToUtf8(rt::Trim(v)), '0', w));
+      // A cut inside a double-byte character is made up with a blank, so
+      // that the columns after the field stay where they are.
+      if (Len(text) < w) text += Blanks(w - Len(text));
       break;
     case 'C':
     case 'S':
@@ -373,7 +392,9 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
         // The wrapping rule: what does not fit goes onto a continuation line.
         std::string s = rt::Trim(v);
         if (Len(s) <= w) {
+          // Printed to its end: later continuation lines give it blanks.
           text = AlignLeft(s, w);
+          RemoveFromWrapList(key);
           break;
         }
         std::size_t cut = w > 0 ? gbk::CutLength(s, static_cast<std::size_t>(w)) : 0;
@@ -381,7 +402,7 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
         // width holds none.
         if (cut == 0) cut = (gbk::IsLeadByte(static_cast<unsigned char>(s[0])) && s.size() > 1) ? 2 : 1;
         text = AlignLeft(s.substr(0, cut), w);
-        values_[index].Text = s.substr(cut);
+        carry_[key] = s.substr(cut);
         if (cut < s.size()) {
           fits = false;
           AddToWrapList(key);
@@ -449,7 +470,9 @@ void BlankBarFields(const std::string& tmpl, std::string& text) {
   // Ranges of characters [first, first + length) to blank, in their own place.
   std::vector<std::pair<int, int>> ranges;
   const std::string bar1 = gbk::FromUtf8("┃"), bar2 = gbk::FromUtf8("│");
-  if (tmpl.find(bar1) != std::string::npos || tmpl.find(bar2) != std::string::npos) {
+  // Bars are looked for among the characters: the trail byte of one character
+  // and the lead byte of the next may spell a bar's bytes.
+  if (std::any_of(chars.begin(), chars.end(), [&](const std::string& c) { return c == bar1 || c == bar2; })) {
     // Bar mode: a cell between two bars without a field is a label.
     int previous = -1;
     bool pending = false;

@@ -18,10 +18,12 @@
 //   &&       "&"
 //   &name(type,width,decimals)   a field: the value of that name formatted by
 //            type B C S D N F I Z, or -B -C -S -D -N -F -I -Z (left-aligned;
-//            -C and -S wrap a long value onto continuation lines)
+//            -C and -S wrap a long value onto continuation lines; the
+//            value itself stays whole for the rest of the voucher)
 //
 // Every voucher has a value, format and line table of its own: PrintVoucher
 // starts them afresh (the value table is filled for each voucher by its data).
+#include <map>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,7 @@ class TAutoPrt {
   int FindValue(const std::string& gbkName) const;
   bool InWrapList(const std::string& gbkName) const;
   void AddToWrapList(const std::string& gbkName);
+  void RemoveFromWrapList(const std::string& gbkName);
   void ReportTemplateError(const std::string& gbkTemplate);
   void* ReportEntry(void*& slot, const char* name);
   bool AskReport(int bizNo);
@@ -120,6 +123,8 @@ class TAutoPrt {
   std::vector<TVoucFmt> formats_;
   std::vector<TVoucData> lines_;  // numbered from 1
   rt::TStringList wrap_;          // GBK names
+  // The rest of each value the current template line wrapped (GBK names).
+  std::map<std::string, std::string> carry_;
   int lastCount_ = 0;             // lines of the section loaded last
   bool boundShown_ = false;
 

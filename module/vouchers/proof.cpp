@@ -194,8 +194,7 @@ void TProof::Print(int bizNo, const std::string& subHeaderText) {
   TAutoPrt& engine = AutoPrt();
   engine.SetValue("sub_header", SubHeader(bizNo, subHeaderText));
 
-  // Whom the client evaluation is for, read before printing: a template that
-  // wraps a value leaves only its last part in the table.
+  // Whom the client evaluation is for.
   std::string clientId, fundAccount, branchNo, serialNo;
   engine.GetValue("client_id", clientId);
   engine.GetValue("fund_account", fundAccount);

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "runtime/strings.h"
 #include "text/gbk.h"
@@ -66,6 +69,91 @@ int RunProgram(const std::vector<std::string>& argv, std::string* out) {
 
 namespace {
 
+constexpr double kMmPerPoint = 25.4 / 72;
+
+// A positive decimal number, the whole text.
+bool PositiveNumber(std::string_view s, double& v) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && v > 0;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && rt::SameText(s.substr(s.size() - tail.size()), tail);
+}
+
+// "<width>x<length><unit>" with the unit "mm", "cm", "in" or "pt";
+// `defaultMm` is the millimetres of a unit left out (0: a unit is needed).
+bool Dimensions(std::string_view s, double defaultMm, TPaperSize& size) {
+  std::size_t x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  std::string_view w = s.substr(0, x), l = s.substr(x + 1);
+  double mm = defaultMm;
+  static const std::pair<std::string_view, double> kUnits[] = {
+      {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", kMmPerPoint}};
+  for (const auto& [unit, unitMm] : kUnits)
+    if (EndsWithNoCase(l, unit)) {
+      mm = unitMm;
+      l.remove_suffix(unit.size());
+      break;
+    }
+  double wv = 0, lv = 0;
+  if (mm <= 0 || !PositiveNumber(w, wv) || !PositiveNumber(l, lv)) return false;
+  size.Width = static_cast<int>(std::lround(wv * mm * 10));
+  size.Length = static_cast<int>(std::lround(lv * mm * 10));
+  return true;
+}
+
+// Two decimals at most, with a point whatever the locale ("7.5", "12").
+std::string Decimal(double v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  std::string s(buf, r.ptr);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+// The words of an option listing: blanks separate them, quotes and
+// backslashes keep blanks inside a word.
+std::vector<std::string> WordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = '\0';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < text.size()) {
+      word += text[++i];
+      inWord = true;
+    } else if (quote) {
+      if (c == quote) quote = '\0';
+      else word += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// The first of a list of media names ("A4,Upper") whose size is known.
+bool FirstKnownMedia(const std::string& list, TPaperSize& size) {
+  for (const std::string& name : rt::SplitString(list, ','))
+    if (MediaNameSize(name, size)) return true;
+  return false;
+}
+
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines;
   for (const std::string& l : rt::SplitString(text, '\n')) {
@@ -77,6 +165,35 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 class TCupsPrintService : public IPrintService {
  public:
+  // The printer's default media: its "media" or "PageSize" option, else the
+  // marked choice of its PageSize (or media) option among its driver's.
+  TPaperSize CurrentPaper(const std::string& printer) override {
+    TPaperSize size;
+    std::string out;
+    if (RunProgram({"lpoptions", "-p", printer}, &out) == 0) {
+      for (const char* key : {"media", "PageSize"})
+        for (const std::string& word : WordsOf(out)) {
+          std::size_t eq = word.find('=');
+          if (eq != std::string::npos && rt::SameText(word.substr(0, eq), key) &&
+              FirstKnownMedia(word.substr(eq + 1), size))
+            return size;
+        }
+    }
+    out.clear();
+    if (RunProgram({"lpoptions", "-p", printer, "-l"}, &out) == 0) {
+      for (const char* key : {"PageSize", "media"})
+        for (const std::string& line : LinesOf(out)) {
+          std::size_t colon = line.find(':');
+          if (colon == std::string::npos) continue;
+          std::string name = line.substr(0, std::min(colon, line.find('/')));
+          if (!rt::SameText(name, key)) continue;
+          for (const std::string& choice : WordsOf(line.substr(colon + 1)))
+            if (choice.size() > 1 && choice[0] == '*' && MediaNameSize(choice.substr(1), size)) return size;
+        }
+    }
+    return TPaperSize();
+  }
+
   std::vector<std::string> Printers() override {
     std::string out;
     if (RunProgram({"lpstat", "-e"}, &out) != 0) return {};
@@ -111,6 +228,15 @@ class TCupsPrintService : public IPrintService {
         argv.push_back("-o");
         argv.push_back("media=Custom." + std::to_string(job.Paper.PaperWidth / 10) + "x" +
                        std::to_string(job.Paper.PaperLength / 10) + "mm");
+      }
+      if (job.FontSize > 0) {
+        // The text filter's characters and lines per inch from the point
+        // size: the vouchers are laid out in the half-width columns of their
+        // font, half the point size wide, and lines the point size high.
+        argv.push_back("-o");
+        argv.push_back("cpi=" + Decimal(144.0 / job.FontSize));
+        argv.push_back("-o");
+        argv.push_back("lpi=" + Decimal(72.0 / job.FontSize));
       }
       argv.push_back("--");
       argv.push_back(path);
@@ -149,6 +275,43 @@ class TLinePrinterPort : public IPortDevice {
 };
 
 }  // namespace
+
+bool MediaNameSize(const std::string& name, TPaperSize& size) {
+  const std::string n = rt::Trim(name);
+  if (n.empty()) return false;
+  // "Custom.<width>x<length>", in points unless a unit follows.
+  if (n.size() > 7 && rt::SameText(n.substr(0, 7), "Custom.")) return Dimensions(n.substr(7), kMmPerPoint, size);
+  // Self-describing names: "<class>_<name>_<width>x<length><unit>".
+  std::size_t last = n.rfind('_');
+  if (last != std::string::npos) return Dimensions(n.substr(last + 1), 0, size);
+  // "w<width>h<length>" in points.
+  std::size_t h = n.find('h');
+  double w = 0, l = 0;
+  if ((n[0] == 'w' || n[0] == 'W') && h != std::string::npos &&
+      PositiveNumber(std::string_view(n).substr(1, h - 1), w) &&
+      PositiveNumber(std::string_view(n).substr(h + 1), l)) {
+    size.Width = static_cast<int>(std::lround(w * kMmPerPoint * 10));
+    size.Length = static_cast<int>(std::lround(l * kMmPerPoint * 10));
+    return true;
+  }
+  // The names of the common sizes, a variant (".Transverse") as its size.
+  static const struct {
+    const char* name;
+    int width, length;  // tenths of a millimetre
+  } kSizes[] = {
+      {"A3", 2970, 4200},     {"A4", 2100, 2970},     {"A5", 1480, 2100},      {"A6", 1050, 1480},
+      {"B4", 2570, 3640},     {"B5", 1820, 2570},     {"Letter", 2159, 2794},  {"Legal", 2159, 3556},
+      {"Executive", 1842, 2667}, {"Tabloid", 2794, 4318},
+  };
+  const std::string base = n.substr(0, n.find('.'));
+  for (const auto& k : kSizes)
+    if (rt::SameText(base, k.name)) {
+      size.Width = k.width;
+      size.Length = k.length;
+      return true;
+    }
+  return false;
+}
 
 // Never destroyed: the text printer may still end a job while the module goes.
 // They live in the module's own storage, not on the heap, so that a host that

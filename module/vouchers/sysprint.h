@@ -5,9 +5,11 @@
 // Print service: the CUPS command-line clients. "lpstat -e" lists the printers,
 // "lpstat -d" names the default; a job is written to a temporary file as UTF-8
 // text (the print system's text format) and handed to "lp" with the printer,
-// the title, the orientation and a user-defined paper size as options. The
-// programs are started directly with their arguments, never through a shell.
-// Without the clients the system knows no printer.
+// the title, the orientation, a user-defined paper size and the text filter's
+// characters and lines per inch for the font size as options. A printer's
+// current paper is its default media ("lpoptions"). The programs are started
+// directly with their arguments, never through a shell. Without the clients
+// the system knows no printer.
 //
 // Printer port: the first parallel port, /dev/lp0; its status register is
 // given in the form of the machine's printer service (see IPortDevice). A port
@@ -15,6 +17,10 @@
 #include "vouchers/yprinter.h"
 
 IPrintService& SystemPrintService();
+
+// The size of a media name of the print system ("A4", "iso_a4_210x297mm",
+// "Custom.210x140mm", "w595h842"); false when it tells none.
+bool MediaNameSize(const std::string& name, TPaperSize& size);
 IPortDevice& SystemPortDevice();
 
 // Runs a program found on PATH with its arguments (no shell) and the C locale;

@@ -14,6 +14,7 @@
 #include "vouchers/sysprint.h"
 
 IPrintService::~IPrintService() = default;
+TPaperSize IPrintService::CurrentPaper(const std::string&) { return TPaperSize(); }
 IPortDevice::~IPortDevice() = default;
 
 namespace {
@@ -239,9 +240,12 @@ void TYPrinter::SetPaperSize(int length, int width) {
   // The device's length without the extra the jiggle put on it last time, so
   // that a kept length alternates instead of growing.
   int l = length != 0 ? length : d.PaperLength - (d.Jiggled ? 20 : 0);
-  d.PaperWidth = w < 500 ? 500 : w;
-  d.PaperLength = l < 500 ? 500 : l;
-  d.Jiggled = Jiggle && g_paperToggle;
+  // A side neither the settings nor the device tell stays unknown: no size is
+  // made up for it.
+  auto raise = [](int v) { return v == 0 ? 0 : (v < 500 ? 500 : v); };
+  d.PaperWidth = raise(w);
+  d.PaperLength = raise(l);
+  d.Jiggled = Jiggle && g_paperToggle && d.PaperLength > 0;
   if (d.Jiggled) d.PaperLength += 20;
 }
 
@@ -280,7 +284,20 @@ void TYPrinter::SetPrinterIndex(int index) {
   printer_ = index >= 0 && index < static_cast<int>(names.size()) ? names[index] : std::string();
 }
 
-TDevicePaper& TYPrinter::DevicePaper() { return devices_[CurrentPrinter()]; }
+TDevicePaper& TYPrinter::DevicePaper() {
+  const std::string name = CurrentPrinter();
+  auto it = devices_.find(name);
+  if (it == devices_.end()) {
+    TDevicePaper d;
+    if (!name.empty()) {
+      TPaperSize current = PrintService().CurrentPaper(name);
+      d.PaperLength = current.Length > 0 ? current.Length : 0;
+      d.PaperWidth = current.Width > 0 ? current.Width : 0;
+    }
+    it = devices_.emplace(name, d).first;
+  }
+  return it->second;
+}
 
 // ---- the port
 
@@ -304,6 +321,8 @@ bool CheckPortStatus() {
     else if ((st & 0x38) == 0x38) message = std::string("打印机缺纸！（") + hex + "）";
     else if ((st & 0x30) == 0x30) message = std::string("打印机没有联机！（") + hex + "）";
     else if (st & 0x08) message = std::string("打印机没有联机！（") + hex + "）";
+    // Still busy after the window: not ready either, and asked about the same way.
+    else if (!(st & 0x80) && (st & 0x40)) message = std::string("打印机忙！（") + hex + "）";
     else return true;
     if (sys::TicksSince(start) > kWindowMs) break;
     sys::Clock().Wait(kPollMs);

@@ -18,7 +18,14 @@
 #include <string>
 #include <vector>
 
-// The paper settings of a printer's device, in tenths of a millimetre.
+// A paper size in tenths of a millimetre; 0 for a side that is not known.
+struct TPaperSize {
+  int Length = 0;
+  int Width = 0;
+};
+
+// The paper settings of a printer's device, in tenths of a millimetre; a
+// length or width of 0 is not known (the job then says nothing of its paper).
 struct TDevicePaper {
   int PaperSize = 0;  // 256: user-defined
   int PaperLength = 0;
@@ -35,7 +42,7 @@ struct TPrintJob {
   std::string Title;
   std::string Bytes;  // what was written, GBK
   std::string FontName;
-  int FontSize = 0;
+  int FontSize = 0;  // points; 0 leaves the service's own size
   bool Landscape = false;
   TDevicePaper Paper;
 };
@@ -47,6 +54,9 @@ class IPrintService {
   // The installed printers' names, and the default one ("" when none).
   virtual std::vector<std::string> Printers() = 0;
   virtual std::string DefaultPrinter() = 0;
+  // The printer's current paper (its default media); 0 for a side the
+  // service cannot tell, as a service that knows nothing of paper says.
+  virtual TPaperSize CurrentPaper(const std::string& printer);
   // Hands a job to the printer; false with a reason when it was refused.
   virtual bool Print(const TPrintJob& job, std::string& error) = 0;
 };
@@ -132,7 +142,8 @@ class TYPrinter {
   int PrinterIndex() const;
   void SetPrinterIndex(int index);
   std::string CurrentPrinter() const;
-  // The current printer's device paper settings.
+  // The current printer's device paper settings, first taken from the print
+  // service's current paper of that printer.
   TDevicePaper& DevicePaper();
   // The driver's own orientation and font, as the next job gets them.
   bool DriverLandscape() const { return driverLandscape_; }
@@ -176,9 +187,10 @@ TYPrinter& YPrinter();
 // Frees it (ending an open document); the next YPrinter() makes a new one.
 void FreeYPrinter();
 
-// The port: CheckPortStatus waits up to a second for the port to be ready and
-// then asks whether to go on trying (No raises rt::EAbort with the status
-// message); PortWriteChar sends a byte once the port is ready.
+// The port: CheckPortStatus waits up to a second for the port to be ready (a
+// port still busy then is not) and then asks whether to go on trying (No
+// raises rt::EAbort with the status message); PortWriteChar sends a byte once
+// the port is ready.
 bool CheckPortStatus();
 void PortWriteChar(std::uint8_t byte);
 void PortWrite(const std::string& text);

@@ -18,6 +18,7 @@ const std::vector<std::pair<std::string, std::string>> kValues = {
     {"space", " "},       {"fund_account", "20260001"}, {"amt", "1234.5"}, {"empty", ""},
     {"n", "42"},          {"f", "3.14159"},             {"code", "ABCDEF"}, {"z", "12"},
     {"name", "王五"},      {"w0", "ab"},                 {"w1", "中a"},      {"odd", "中文X"},
+    {"memo", "摘要很长的说明"}, {"w8", "abcdefgh"},          {"w4", "xyz1"},
 };
 
 }  // namespace
@@ -42,6 +43,16 @@ TEST_F(VoucherTest, VouchersOfTheFixtureMatchTheirGoldenFiles) {
       {"LABELS", "ABCDEFGH", "voucher_labels.out"},
       // Wrapping always moves forward; a one-byte remainder is printed.
       {"WRAP", "", "voucher_wrap.out"},
+      // Counterfoil and client copy in one section: each copy prints the whole
+      // name; a later line's continuation line gives a name that fitted blanks.
+      {"TWOCOPY", "ABCDEFGHIJKL", "voucher_twocopy.out"},
+      // Two wrapping fields of different lengths: the shorter one, printed to
+      // its end, gives blanks while the longer one goes on.
+      {"WRAP2", "", "voucher_wrap2.out"},
+      // Z cut inside a double-byte character keeps its width with a blank.
+      {"ZCUT", "", "voucher_zcut.out"},
+      // Bar bytes across two characters are no bar: the labels are blanked.
+      {"BARPAIR", "ABCDEFGH", "voucher_barpair.out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);

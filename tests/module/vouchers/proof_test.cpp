@@ -80,8 +80,8 @@ TEST_F(BusinessVoucherTest, ThePreviewHoldsWhatThePrinterWouldGet) {
   EXPECT_EQ(frmShow()->VoucherName, "基金分拆凭条");
 }
 
-// A value wrapped onto continuation lines is cut in the table; the rating
-// still goes to the whole account.
+// A value wrapped onto continuation lines stays whole in the table; the rating
+// goes to the whole account.
 TEST_F(BusinessVoucherTest, TheRatingIsForTheWholeAccountWhenTheTemplateWrapsIt) {
   UseTemplates({{"SHOW=0", "SHOW=2"}, {"&fund_account(-S,12)", "&fund_account(-S,2)"}});
   order->ClientId = "C0012345";
@@ -95,7 +95,7 @@ TEST_F(BusinessVoucherTest, TheRatingIsForTheWholeAccountWhenTheTemplateWrapsIt)
   ASSERT_GE(shown.size(), 5u);
   EXPECT_TRUE(rt::EndsWith(shown[3], Gbk("资金账号:10"))) << vt::Escape(shown[3]);
   EXPECT_TRUE(rt::EndsWith(shown[4], "00")) << vt::Escape(shown[4]);  // the continuation line
-  EXPECT_NE(Value("fund_account"), "10001");
+  EXPECT_EQ(Value("fund_account"), "10001");
   EXPECT_EQ(t.backend.Last(120127).Str("fund_account"), "10001");
   EXPECT_EQ(t.backend.Last(120127).Str("client_id"), "C0012345");
 }
@@ -211,6 +211,21 @@ TEST_F(BusinessVoucherTest, ThePortIsRefusedOnTheNtFamilyOnly) {
   AuditRatedFunction(3);
   PrintVoucher(22085);
   EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"打印机缺纸！（38）\r\n继续重试？"});
+  EXPECT_EQ(t.backend.Count(120127), 1);
+
+  // A port still busy after its second, in the middle of the voucher: the
+  // same question, and No ends the document there.
+  Reload();
+  t.ui.Clear();
+  port.written.clear();
+  port.script.assign(6, 0x90);  // ready for the init code and its CR LF
+  port.status = 0x50;           // then busy, acknowledging, selected
+  t.ui.Answer(IDNO);
+  AuditRatedFunction(3);
+  PrintVoucher(22085);
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"打印机忙！（50）\r\n继续重试？"});
+  EXPECT_EQ(port.written, "\x1B@\x1C&\r\n");
+  EXPECT_EQ(YPrinter().State(), 0);
   EXPECT_EQ(t.backend.Count(120127), 1);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "system/env.h"
 #include "system/files.h"
 #include "test_host.h"
@@ -18,12 +20,21 @@ class SystemPrintTest : public ::testing::Test {
     oldPath_ = sys::GetEnv("PATH").value_or("");
     Script("lpstat",
            "case \"$1\" in\n"
-           "  -e) printf 'LQ-1600K\\nOffice\\n' ;;\n"
+           "  -e) printf 'LQ-1600K\\nOffice\\nPpd\\n' ;;\n"
            "  -d) echo \"system default destination: Office\" ;;\n"
            "esac\n");
     // Records its arguments one a line, then the job file.
     Script("lp", "for a in \"$@\"; do echo \"$a\"; done > \"" + dir_.Path() + "/lp.args\"\n" +
                      "for a in \"$@\"; do last=\"$a\"; done\ncat \"$last\" > \"" + dir_.Path() + "/lp.job\"\n");
+    // Office's default media is A4, Ppd's driver marks A4 as its page size,
+    // LQ-1600K has no default.
+    Script("lpoptions",
+           "case \"$2 $3\" in\n"
+           "  'Office ') echo \"copies=1 media=iso_a4_210x297mm printer-info='Office A4'\" ;;\n"
+           "  'Ppd -l') printf 'Resolution/Output Resolution: *360dpi\\nPageSize/Media Size: Letter *A4\\n' ;;\n"
+           "  *' -l') printf 'Resolution/Output Resolution: *180dpi\\n' ;;\n"
+           "  *) echo 'copies=1 printer-info=\"no media=A3 here\"' ;;\n"
+           "esac\n");
     sys::SetEnv("PATH", dir_.Path() + "/bin:" + oldPath_);
   }
   void TearDown() override { sys::SetEnv("PATH", oldPath_); }
@@ -44,7 +55,7 @@ class SystemPrintTest : public ::testing::Test {
 
 TEST_F(SystemPrintTest, PrintersAndTheDefaultComeFromTheClients) {
   IPrintService& s = SystemPrintService();
-  EXPECT_EQ(s.Printers(), (std::vector<std::string>{"LQ-1600K", "Office"}));
+  EXPECT_EQ(s.Printers(), (std::vector<std::string>{"LQ-1600K", "Office", "Ppd"}));
   EXPECT_EQ(s.DefaultPrinter(), "Office");
 }
 
@@ -74,4 +85,71 @@ TEST_F(SystemPrintTest, WithoutTheClientsThereIsNoPrinter) {
   job.Printer = "Office";
   EXPECT_FALSE(SystemPrintService().Print(job, error));
   EXPECT_NE(RunProgram({"no-such-program-here"}, nullptr), 0);
+}
+
+TEST_F(SystemPrintTest, TheDriverChannelPrintsOnThePrintersPaperInItsFontSize) {
+  struct Case {
+    const char* printer;
+    int length, width, fontSize;
+    const char* options;  // what follows the orientation
+  } cases[] = {
+      // Only the length set: the width is the printer's default media's.
+      {"Office", 1400, 0, 12, "-o\nmedia=Custom.210x140mm\n-o\ncpi=12\n-o\nlpi=6\n"},
+      {"Ppd", 1400, 0, 16, "-o\nmedia=Custom.210x140mm\n-o\ncpi=9\n-o\nlpi=4.5\n"},
+      // No default media: no size for a side the settings leave at 0.
+      {"LQ-1600K", 1400, 0, 0, ""},
+      {"LQ-1600K", 1400, 2410, 10, "-o\nmedia=Custom.241x140mm\n-o\ncpi=14.4\n-o\nlpi=7.2\n"},
+      {"Office", 0, 0, 24, "-o\ncpi=6\n-o\nlpi=3\n"},
+  };
+  const std::vector<std::string> printers = SystemPrintService().Printers();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.printer) + " " + std::to_string(c.fontSize));
+    TYPrinter p;
+    p.SetPrintMode("0");
+    p.SetPrinterIndex(static_cast<int>(std::find(printers.begin(), printers.end(), c.printer) - printers.begin()));
+    ASSERT_EQ(p.CurrentPrinter(), c.printer);
+    p.PaperLength = c.length;
+    p.PaperWidth = c.width;
+    p.SetFontSize(c.fontSize);
+    p.BeginDoc();
+    p.WriteLn("x");
+    p.EndDoc();
+    std::string args = Read("lp.args");
+    std::size_t from = args.find("orientation-requested=3\n"), to = args.find("--\n");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    from += std::string("orientation-requested=3\n").size();
+    EXPECT_EQ(args.substr(from, to - from), c.options);
+    EXPECT_EQ(Read("lp.job"), "x\r\n");
+  }
+}
+
+TEST_F(SystemPrintTest, MediaNamesGiveTheirSizes) {
+  struct Case {
+    const char* name;
+    bool known;
+    int length, width;
+  } cases[] = {
+      {"A4", true, 2970, 2100},
+      {"a4.Transverse", true, 2970, 2100},
+      {"Letter", true, 2794, 2159},
+      {"iso_a4_210x297mm", true, 2970, 2100},
+      {"na_letter_8.5x11in", true, 2794, 2159},
+      {"Custom.241x140mm", true, 1400, 2410},
+      {"Custom.612x792", true, 2794, 2159},  // points
+      {"w612h792", true, 2794, 2159},
+      {"Custom.2x3cm", true, 300, 200},
+      {"iso_a4", false, 0, 0},
+      {"Custom.x140mm", false, 0, 0},
+      {"w0h792", false, 0, 0},
+      {"Tray1", false, 0, 0},
+      {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPaperSize size;
+    EXPECT_EQ(MediaNameSize(c.name, size), c.known);
+    EXPECT_EQ(size.Length, c.length);
+    EXPECT_EQ(size.Width, c.width);
+  }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,12 +23,17 @@ class FakePrintService : public IPrintService {
  public:
   std::vector<std::string> Printers() override { return printers; }
   std::string DefaultPrinter() override { return defaultPrinter; }
+  TPaperSize CurrentPaper(const std::string& printer) override {
+    auto it = paper.find(printer);
+    return it == paper.end() ? TPaperSize() : it->second;
+  }
   bool Print(const TPrintJob& job, std::string&) override {
     jobs.push_back(job);
     return true;
   }
   std::vector<std::string> printers;
   std::string defaultPrinter;
+  std::map<std::string, TPaperSize> paper;  // a printer's current paper
   std::vector<TPrintJob> jobs;
 };
 

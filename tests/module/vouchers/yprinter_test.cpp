@@ -138,10 +138,11 @@ TEST_F(VoucherTest, PortDocumentSendsTheInitCodeAndBreaksPagesAfterFortyLines) {
 }
 
 TEST_F(VoucherTest, PaperSizeIsRaisedToTheMinimumAndAlternatesWithTheJiggle) {
-  print.printers = {"LQ"};
+  print.printers = {"LQ", "Narrow", "Unknown", "Unknown too"};
+  print.paper["LQ"] = {2970, 2100};
+  print.paper["Narrow"] = {0, 300};
   TYPrinter& p = YPrinter();
   p.Jiggle = true;
-  p.DevicePaper().PaperWidth = 2100;
   p.SetPaperSize(400, 0);
   int first = p.DevicePaper().PaperLength;
   EXPECT_EQ(p.DevicePaper().PaperWidth, 2100);
@@ -161,20 +162,31 @@ TEST_F(VoucherTest, PaperSizeIsRaisedToTheMinimumAndAlternatesWithTheJiggle) {
 
   // A width of 0 keeps the device's width, raised to 500; without jiggle the
   // length stays.
-  p.DevicePaper().PaperWidth = 0;
+  p.SetPrinterIndex(1);
   p.Jiggle = false;
   p.SetPaperSize(400, 0);
   EXPECT_EQ(p.DevicePaper().PaperWidth, 500);
   EXPECT_EQ(p.DevicePaper().PaperLength, 500);
   p.SetPaperSize(400, 0);
   EXPECT_EQ(p.DevicePaper().PaperLength, 500);
+
+  // A side neither the settings nor the service tell stays unknown, jiggle or not.
+  p.Jiggle = true;
+  p.SetPrinterIndex(2);
+  for (int i = 0; i < 2; ++i) {
+    p.SetPaperSize(0, 2410);
+    EXPECT_EQ(p.DevicePaper().PaperLength, 0);
+  }
+  p.SetPrinterIndex(3);
+  p.SetPaperSize(1400, 0);
+  EXPECT_EQ(p.DevicePaper().PaperWidth, 0);
 }
 
 TEST_F(VoucherTest, AKeptPaperLengthAlternatesInsteadOfGrowing) {
   print.printers = {"LQ"};
+  print.paper["LQ"] = {1000, 2100};
   TYPrinter& p = YPrinter();
   p.Jiggle = true;
-  p.DevicePaper().PaperLength = 1000;
   std::vector<int> lengths;
   for (int i = 0; i < 6; ++i) {
     p.SetPaperSize(0, 2100);
@@ -248,6 +260,7 @@ TEST_F(VoucherTest, PortStatusMessagesAndTheQuestion) {
   const std::pair<std::uint8_t, std::string> cases[] = {
       {0x01, "打印机超时！（01）"},     {0xB9, "打印机超时！（B9）"},     {0x38, "打印机缺纸！（38）"},
       {0x30, "打印机没有联机！（30）"}, {0x08, "打印机没有联机！（08）"}, {0x88, "打印机没有联机！（88）"},
+      {0x50, "打印机忙！（50）"},
   };
   for (const auto& [status, message] : cases) {
     SCOPED_TRACE(message);
@@ -287,12 +300,22 @@ TEST_F(VoucherTest, PortWriteRetriesAfterYesUntilThePortIsReady) {
   SetPortDevice(&port);
 }
 
-TEST_F(VoucherTest, APrinterStuckBusyDoesNotHoldTheProgram) {
-  port.status = 0x50;  // busy, acknowledging, selected
-  std::uint32_t start = t.clock.Ticks();
+TEST_F(VoucherTest, ABusyPortIsWaitedForASecondAndThenAskedAbout) {
+  // Busy for a while, then ready: no question.
+  port.script.assign(50, 0x50);  // busy, acknowledging, selected
   EXPECT_TRUE(CheckPortStatus());
+  EXPECT_TRUE(t.ui.dialogs.empty());
+
+  // Stuck busy: asked after the second; Yes tries again.
+  port.status = 0x50;
+  t.ui.Answer(IDYES);
+  std::uint32_t start = t.clock.Ticks();
+  EXPECT_FALSE(CheckPortStatus());
   EXPECT_GE(t.clock.Ticks() - start, 1000u);
   EXPECT_LE(t.clock.Ticks() - start, 1100u);
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_EQ(t.ui.Last().text, "打印机忙！（50）\r\n继续重试？");
+  EXPECT_TRUE(port.written.empty());
 }
 
 TEST_F(VoucherTest, TheNtFamilyIsTheDefault) {
