@@ -247,6 +247,8 @@ void TAutoPrt::FormatLines(int k) {
     FormatLine(tmpl, k, i, text);
     lines_[i].Text = text;
   }
+  // The copies belong to the lines just formatted.
+  carry_.clear();
 }
 
 void TAutoPrt::ReportTemplateError(const std::string& t) {
