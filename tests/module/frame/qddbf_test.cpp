@@ -14,6 +14,8 @@
 #include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "runtime/exceptions.h"
+#include "runtime/strings.h"
+#include "services/filemd5.h"
 #include "system/clock.h"
 #include "system/filelock.h"
 #include "system/files.h"
@@ -129,6 +131,58 @@ TEST_F(DbfTest, CreatesTheHeaderDescriptorsAndTerminator) {
   ASSERT_TRUE(sys::WriteFileBytes(path, b + "extra"));
   EXPECT_TRUE(CreateDBFFile(path, {"OTHER|C|1"}));
   EXPECT_EQ(Bytes(path), b + "extra");
+}
+
+// The bytes written for one small table, fixed by their digest: the export's
+// eleven fields, records with cut, padded, right-aligned and Chinese values, an
+// emptying and records appended by a second handle. A change to how tables are
+// written must leave these files exactly as they are.
+TEST_F(DbfTest, WritesTheSameBytesAsEver) {
+  std::string path = Path("golden.dbf");
+  ASSERT_TRUE(CreateDBFFile(path, {"WTBH|C|10", "ZQZH|C|10", "GPDM|C|6", "GPJC|C|8", "ZDXW|C|6", "SL|C|17",
+                                   "FYBL|N|5|4", "ZHMC|C|60", "SFZH|C|30", "XGWD|C|6", "XGZH|C|10"}));
+  auto digest = [&] {
+    std::string b = Bytes(path);
+    MD5Context c;
+    MD5Init(c);
+    MD5Update(c, b.data(), b.size());
+    MD5Digest d;
+    MD5Final(c, d);
+    return std::to_string(b.size()) + " " + MD5DigestToHex(d);
+  };
+  struct Row {
+    const char *wtbh, *zqzh, *gpdm, *gpjc, *sl, *fybl, *zhmc, *sfzh;
+  } rows[] = {
+      {"1", "A123456789", "600000", "浦发银行", "1000", ".0012", "张三", "110101199001011234"},
+      {"2", "B12345678901", "60001", "中国石油天然气", "999999999", ".5", "Li Si 有限公司", "31010119851231567X"},
+      {"3", "", "", "ABCDEFGHIJ", "0", "", "", ""},
+  };
+  auto write = [&](TQdDBF& t, const Row& r) {
+    t.Append();
+    t.FieldByName("GPDM")->SetAsString(r.gpdm);
+    t.FieldByName("GPJC")->SetAsString(r.gpjc);
+    t.FieldByName("SL")->SetAsString(r.sl);
+    t.FieldByName("FYBL")->SetAsString(r.fybl);
+    t.FieldByName("WTBH")->SetAsInteger(rt::StrToIntDef(r.wtbh, 0));
+    t.FieldByName("ZHMC")->SetAsString(r.zhmc);
+    t.FieldByName("SFZH")->SetAsString(r.sfzh);
+    t.FieldByName("ZQZH")->SetAsString(r.zqzh);
+    t.FieldByName("zdxw")->SetAsString("12345");
+    t.FieldByName("XGZH")->SetAsString(r.zqzh);
+    t.FieldByName("XGWD")->SetAsString("中");
+    t.Post();
+  };
+  OpenTable t(path);
+  EXPECT_EQ(digest(), "385 d32c9fe8d96819b2a521d73772c70905");
+  for (const Row& r : rows) write(t, r);
+  EXPECT_EQ(digest(), "893 6d889196a081dbf8b26d9c8c49e50fb9");
+  clock.SetNow(rt::TDateTime{rt::TDate{2031, 12, 24}, 9, 0, 0, 0});
+  t.Zap();
+  write(t, rows[1]);
+  OpenTable other(path);
+  write(other, rows[0]);
+  write(t, rows[2]);
+  EXPECT_EQ(digest(), "893 a5da54e353d3176d482b48eb20f8745d");
 }
 
 TEST_F(DbfTest, LengthsEightAndTwentyGiveTheRecordLayout) {
