@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "forms/application.h"
@@ -156,8 +157,10 @@ void TField::SetAsString(const std::string& text) {
   const bool rightAligned = type == 'N' || type == 'F';
   std::string bytes = gbk::FromUtf8(text);
   if (bytes.size() > size) {
-    // Cutting a number leaves another number: refuse it.
-    if (rightAligned)
+    // A number keeps its first characters as long as only decimal places are
+    // cut ("1.0000" in five places is "1.000"); cutting its sign or integer
+    // part would leave another number: refuse that.
+    if (rightAligned && bytes.find('.') > size)
       table_->Fail("字段" + FieldName() + "的值" + text + "超出字段长度" + rt::IntToStr(static_cast<int>(size)));
     bytes.resize(gbk::CutLength(bytes, size));
   }
@@ -279,6 +282,11 @@ void TQdDBF::WriteHeader(const Header& header) {
 
 std::int64_t TQdDBF::RecordPosition(std::int64_t index) const {
   return static_cast<std::int64_t>(headerLength_) + static_cast<std::int64_t>(recordLength_) * index;
+}
+
+bool TQdDBF::HoldsRecords(std::uint32_t records) const {
+  struct stat st;
+  return ::fstat(fd_, &st) == 0 && st.st_size >= RecordPosition(records);
 }
 
 void TQdDBF::BlankBuffer() { std::fill(buffer_.begin(), buffer_.end(), static_cast<std::uint8_t>(' ')); }
@@ -412,6 +420,9 @@ void TQdDBF::Post() {
   // Count what others appended meanwhile, so that no record is overwritten.
   RefreshHeader();
   const std::uint32_t records = RecordCount();
+  // A count of more records than the file holds is corrupt: appending behind
+  // it would write far past the end of the file. And the count never wraps.
+  if (records >= static_cast<std::uint32_t>(INT32_MAX) || !HoldsRecords(records)) Fail("不是有效的DBF文件");
   const auto len = static_cast<std::size_t>(recordLength_);
   std::vector<std::uint8_t> out(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(len));
   out.push_back(kEndMarker);

@@ -35,8 +35,9 @@ class TField {
 
   // Writes the text into the current record: 'N' and 'F' fields right-aligned,
   // all others left-aligned, padded with blanks. A longer text keeps as many of
-  // its first bytes as fit without splitting a character; a number that does not
-  // fit its 'N' or 'F' field raises instead.
+  // its first bytes as fit without splitting a character; a number for an 'N'
+  // or 'F' field loses decimal places that way, but one whose sign or integer
+  // part does not fit raises instead.
   void SetAsString(const std::string& text);
   void SetAsInteger(int value);
   // The field's text in the current record without its padding blanks.
@@ -129,6 +130,8 @@ class TQdDBF {
   void TryRefreshHeader();
   void WriteHeader(const Header& header);
   void ReadRecord(int recNo);
+  // Does the file hold that many records behind its header?
+  bool HoldsRecords(std::uint32_t records) const;
   void BlankBuffer();
   std::int64_t RecordPosition(std::int64_t index) const;
   std::uint8_t* Record() { return buffer_.data(); }

@@ -172,10 +172,14 @@ void MD5Final(MD5Context& context, MD5Digest& digest) {
 void MD5File(const std::string& fileName, MD5Digest& digest) {
   MD5Context context;
   MD5Init(context);
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only regular files: a pipe or device could block on opening or reading, or
+  // never end. Their type is looked at before opening, and the opening itself
+  // does not wait, for a pipe put in the file's place meanwhile.
+  struct stat st;
+  int fd = ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)
+               : -1;
   if (fd >= 0) {
-    struct stat st;
-    // Only regular files: a pipe or device could block or never end.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
       ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
       // Read in chunks rather than mapped: a file that another program cuts

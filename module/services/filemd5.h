@@ -22,7 +22,8 @@ void MD5Update(MD5Context& context, const void* input, std::size_t length);
 void MD5Final(MD5Context& context, MD5Digest& digest);
 
 // The digest of the file's whole content. A file that cannot be opened or read
-// (missing, locked, empty) gives the digest of empty input; no error is raised.
+// (missing, locked, empty) or is no regular file (a pipe, a device, a folder)
+// gives the digest of empty input at once; no error is raised.
 void MD5File(const std::string& fileName, MD5Digest& digest);
 
 // 32 lower-case hexadecimal digits, two per byte in digest order, high nibble first.

@@ -323,8 +323,17 @@ TEST_F(DbfTest, FieldValuesArePaddedAlignedAndCut) {
       {"N5", "12345", "12345"},
       {"F5", "1.5", "  1.5"},
       {"D8", "20260301", "20260301"},
+      // Decimal places that do not fit are cut; the integer part and sign never are.
+      {"N5", "1.0000", "1.000"},
+      {"F5", "12.345", "12.34"},
+      {"N5", "-1.2345", "-1.23"},
+      {"N5", ".00125", ".0012"},
+      {"N5", "1234.5", "1234."},
+      {"N5", "12345.6", "12345"},
       {"N5", "123456", ""},  // a number cut short would be another number
-      {"F5", "12.345", ""},
+      {"N5", "-12345", ""},
+      {"F5", "123456.7", ""},
+      {"N5", "-12345.1", ""},
   };
   for (const Case& c : cases) {
     t.Append();
@@ -454,6 +463,43 @@ TEST_F(DbfTest, ErrorsNameTheFileAndTheCause) {
   missing.SetFileName(Path("missing.dbf"));
   EXPECT_EQ(Raised([&] { missing.Open(); }), Path("missing.dbf") + "打开文件失败");
   EXPECT_EQ(clock.TotalWaited(), 0u);
+}
+
+// A header that counts more records than the file holds is refused before
+// anything is written: appending behind such a count would write far past the
+// end of the file, and the largest count would wrap to 0 and overwrite the first
+// record.
+TEST_F(DbfTest, ACountBeyondTheFileIsRefusedByPost) {
+  const std::pair<std::uint32_t, const char*> counts[] = {
+      {3, "one record more than held"},
+      {1000, "far beyond the end"},
+      {0x7FFFFFFFu, "the largest record number"},
+      {0xFFFFFFFFu, "the largest count"},
+  };
+  for (const auto& [count, what] : counts) {
+    SCOPED_TRACE(what);
+    std::string path = MakeTable(std::string("count") + std::to_string(count) + ".dbf", {{"R1", 1}, {"R2", 2}});
+    OpenTable t(path);
+    std::string b = Bytes(path);
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<char>(count >> (8 * i));
+    ASSERT_TRUE(sys::WriteFileBytes(path, b));
+    t.Append();
+    t.FieldByName("CODE")->SetAsString("NEW");
+    EXPECT_EQ(Raised([&] { t.Post(); }), path + "不是有效的DBF文件");
+    ASSERT_EQ(sys::FileSize(path), static_cast<long long>(b.size()));
+    EXPECT_EQ(Bytes(path), b);
+    EXPECT_EQ(t.State(), TDBFState::dsAppend);
+  }
+  // A count the file holds, also when another handle appended meanwhile or the
+  // end marker is missing, is appended behind.
+  std::string path = MakeTable("held.dbf", {{"R1", 1}});
+  OpenTable t(path), other(path);
+  AppendRecord(other, "R2", 2);
+  ASSERT_EQ(::truncate(path.c_str(), 97 + 2 * 15), 0);
+  AppendRecord(t, "R3", 3);
+  std::string b = Bytes(path);
+  EXPECT_EQ(U32(b, 4), 3u);
+  EXPECT_EQ(b.substr(97 + 2 * 15), " R3           3\x1A");
 }
 
 TEST_F(DbfTest, ClosingEmptiesTheFieldList) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -83,6 +86,39 @@ TEST(MD5File, MissingEmptyAndUnreadableGiveTheDigestOfNothing) {
   EXPECT_EQ(FileDigest(dir.Write("empty.jpg", "")), kEmpty);
   EXPECT_EQ(FileDigest(dir.Path()), kEmpty);  // a folder is no file
   EXPECT_EQ(FileDigest(dir.Write("abc.txt", "abc")), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// Whatever is no regular file gives the digest of empty input at once: a named
+// pipe that nobody writes to, a folder, a device. The digest is taken in a child
+// process with an alarm, so that a call that blocks fails the test instead of
+// hanging it.
+TEST(MD5File, AnythingButARegularFileGivesTheDigestOfNothingAtOnce) {
+  th::TempDir dir;
+  std::string fifo = dir.Path() + "/pipe.bmp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, dir.Path(), std::string("/dev/zero"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(out[0]);
+      ::alarm(10);
+      std::string hex = FileDigest(path);
+      ::_exit(::write(out[1], hex.data(), hex.size()) == 32 ? 0 : 1);
+    }
+    ::close(out[1]);
+    char hex[33] = {};
+    std::size_t got = 0;
+    for (ssize_t n; got < 32 && (n = ::read(out[0], hex + got, 32 - got)) > 0;) got += static_cast<std::size_t>(n);
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the digest did not come back";
+    EXPECT_EQ(std::string(hex), kEmpty);
+  }
 }
 
 // Random files, the larger ones over several read chunks and not a whole number
