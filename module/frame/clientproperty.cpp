@@ -166,7 +166,12 @@ void TfrmClientProperty::LoadDeputies() {
     PackValue(p, "id_kind", " ");
     PackValue(p, "id_no", "");
     EndColumns(p);
-    if (ownerWindow_->SendRequest(kDeputies, info.SysID, true, false, 0) != 0) continue;
+    // A failed query (its error shown) leaves the page empty: a partial list
+    // would pass for all the client's deputies.
+    if (ownerWindow_->SendRequest(kDeputies, info.SysID, true, false, 0) != 0) {
+      deputies_.clear();
+      break;
+    }
     IBizUnpacker* r = ownerWindow_->GetBizUnpacker();
     for (r->First(); !r->Eof(); r->Next()) {
       TDeputyInfo d;

@@ -34,6 +34,12 @@ TCustomForm* TfrmWaitQuery::Covered() const {
   return w && !w->Destroying() ? w : nullptr;
 }
 
+TCustomForm* TfrmWaitQuery::OwnerForm() const {
+  for (TComponent* c = Owner(); c; c = c->Owner())
+    if (auto* f = dynamic_cast<TCustomForm*>(c)) return f;
+  return nullptr;
+}
+
 void TfrmWaitQuery::Cover(TCustomForm* window, const std::string& text, int style) {
   Label1->SetCaption(text);
   Label2->SetCaption(text);
@@ -43,9 +49,10 @@ void TfrmWaitQuery::Cover(TCustomForm* window, const std::string& text, int styl
     if (TCustomForm* old = Covered()) old->SetEnabled(true);
     covered_ = window->Handle();
   }
-  if (TCustomForm* w = Covered()) {
-    Left = w->Left + (w->Width - Width) / 2;
-    Top = w->Top + (w->Height - Height) / 2;
+  // Centred over its owner form (the form it was made for first).
+  if (TCustomForm* o = OwnerForm()) {
+    Left = o->Left + (o->Width - Width) / 2;
+    Top = o->Top + (o->Height - Height) / 2;
   }
   // Also a box shown already takes the colours of the new style.
   ColourLabels();

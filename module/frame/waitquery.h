@@ -31,6 +31,8 @@ class TfrmWaitQuery : public TCustomForm {
   TAnimate* Animate1 = nullptr;
 
  private:
+  // The form that owns the box (null when it has none).
+  TCustomForm* OwnerForm() const;
   void FormShow(TComponent* sender);
   void ColourLabels();
   HWND covered_ = 0;  // by handle: the window may go while the box is shown

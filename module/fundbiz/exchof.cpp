@@ -34,7 +34,7 @@ const TOfstkConfig& TOfstkConfigList::Items(int index) const {
 void TOfstkConfigList::Delete(int index) {
   if (index < 0 || index >= Count()) throw std::out_of_range("TOfstkConfigList index out of range");
   void* item = Extract(index);
-  if (OwnsItems) FreeRecord(item);
+  FreeRecord(item);
 }
 
 void TOfstkConfigList::Clear() {

@@ -45,21 +45,29 @@ struct TOfstkConfig {
 };
 
 // The configuration records: a TSafeList of item kind '1', whose items are
-// plain records rather than objects. A record holds texts, so the list's own
-// operations make and free them (a record's texts go with it); the untyped
-// operations of TSafeList are not for this list.
-class TOfstkConfigList : public TSafeList {
+// plain records rather than objects. A record holds texts, so only the list's
+// own typed operations make and free them (a record's texts go with it): the
+// list is no TSafeList to anyone else, so no untyped operation of the base can
+// add a block it would mis-free or free a record without its destructor.
+class TOfstkConfigList : private TSafeList {
  public:
   TOfstkConfigList() { SetItemKind('1'); }
   ~TOfstkConfigList() override;
+  TOfstkConfigList(const TOfstkConfigList&) = delete;
+  TOfstkConfigList& operator=(const TOfstkConfigList&) = delete;
+
+  using TSafeList::Count;
+  using TSafeList::ItemKind;
+  // The list always owns the records it made.
+  bool OwnsItems() const { return TSafeList::OwnsItems; }
 
   // Appends a copy of the record; its index.
   int Add(const TOfstkConfig& record);
   // The record at index (0 to Count() - 1); std::out_of_range beyond.
   const TOfstkConfig& Items(int index) const;
-  // Removes one record (freed while OwnsItems).
+  // Removes and frees one record.
   void Delete(int index);
-  // Removes every record (freed while OwnsItems).
+  // Removes and frees every record.
   void Clear();
 
  private:

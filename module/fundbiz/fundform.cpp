@@ -290,10 +290,11 @@ bool TFundBizForm::SendOrder(int functionId, const std::string& amountField, con
   r->First();
   const std::string entrustNo = AnswerStr(r, "entrust_no");
   lbSerialNo->SetText(entrustNo);
-  // The order was taken; an entrust number that is no whole number leaves the
-  // order without one.
+  // The order was taken; an entrust number that is no whole number is kept
+  // as the back end gave it, for the voucher.
   const std::optional<int> number = rt::TryStrToInt(rt::Trim(entrustNo));
   entrust_->EntrustNo = number ? *number : -1;
+  entrust_->EntrustNoText = number ? std::string() : entrustNo;
   entrust_->EntrustAmount = AmountWhole();
   entrust_->StockName = lbStockName->Caption();
   return true;

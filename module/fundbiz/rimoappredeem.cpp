@@ -1,7 +1,7 @@
 #include "fundbiz/rimoappredeem.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "forms/stdctrls.h"
 #include "frame/hostservices.h"
@@ -11,6 +11,13 @@
 #include "services/fund.h"
 #include "services/packing.h"
 #include "vouchers/proof.h"
+
+namespace {
+
+// Amounts and units are compared in ten-thousandths.
+constexpr double kUnitScale = 10000;
+
+}  // namespace
 
 void TfrmRimoappredeem::DeclareLayout(THandlerTable& t) {
   TFundBizForm::DeclareLayout(t);
@@ -70,14 +77,18 @@ void TfrmRimoappredeem::hedStockCodeValidate(TComponent*, bool& Accept) {
   lbEnableBalance->SetText(fund_->QueryBalance("0", fund_->FundAccount, '0', "")
                                ? rt::FloatToStr(fund_->EnableBalance)
                                : std::string("0"));
-  if (!CheckFundStatus() || !CheckStockType()) return;
-  // A subscription is paid with money: the client need hold none of the fund.
-  Accept = stock && (holding || Subscription());
+  bool statusChecked = false;
+  if (!CheckFundStatus(statusChecked) || !CheckStockType()) return;
+  // A subscription is paid with money: the client need hold none of the fund,
+  // but without a holding the fund's status must have been checked and passed.
+  Accept = stock && (holding || (Subscription() && statusChecked));
 }
 
-bool TfrmRimoappredeem::CheckFundStatus() {
+bool TfrmRimoappredeem::CheckFundStatus(bool& checked) {
+  checked = false;
   IBizUnpacker* r = SendCodeQuery(112303);
   if (!r || r->Eof()) return true;
+  checked = true;
   const char status = FirstChar(AnswerStr(r, "fund_status"));
   appUnit_ = AnswerFloat(r, "app_unit");
   redemptionUnit_ = AnswerFloat(r, "redemption_unit");
@@ -105,9 +116,11 @@ void TfrmRimoappredeem::hedAmountValidate(TComponent*, bool& Accept) {
   Accept = true;
   const double unit = Subscription() ? appUnit_ : redemptionUnit_;
   if (unit <= 0) return;
-  const double quotient = hedAmount->AsFloat() / unit;
-  // A whole multiple, up to the rounding of the division itself.
-  if (std::fabs(quotient - std::round(quotient)) <= 1e-9 * std::max(1.0, std::fabs(quotient))) return;
+  // A whole multiple, counted exactly: the amount and the unit in
+  // ten-thousandths, as whole numbers.
+  const std::int64_t amount = std::llround(hedAmount->AsFloat() * kUnitScale);
+  const std::int64_t step = std::llround(unit * kUnitScale);
+  if (step <= 0 || amount % step == 0) return;
   MsgBox(Subscription() ? "申购金额必须为申购单位的整数倍！  申购最小单位：" + rt::FloatToStr(unit)
                         : "赎回数量必须为赎回单位的整数倍！  赎回最小单位：" + rt::FloatToStr(unit),
          "警告", 0);

@@ -42,8 +42,8 @@ class TfrmRimoappredeem : public TFundBizForm {
 
  private:
   // The fund's status (112303) and the units; false when the status refuses
-  // the business.
-  bool CheckFundStatus();
+  // the business. `checked` tells whether a status was answered and checked.
+  bool CheckFundStatus(bool& checked);
   // The code's kind (112028); false when it is no transfer code of the
   // managed shares.
   bool CheckStockType();

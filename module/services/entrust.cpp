@@ -11,6 +11,7 @@ namespace {
 constexpr int kMenuWithAction = 300009;  // the stock query asks for action 1 there
 constexpr int kChannelTimeout = 10000;   // each of the two channel steps
 constexpr std::size_t kCodeWidth = 6;
+constexpr std::size_t kEntrustPropWidth = 3;
 
 bool HongKongMarket(char c) { return c == 'G' || c == 'S'; }
 bool KeepsAccount(char queryMode) { return queryMode == '2' || queryMode == '5'; }
@@ -42,15 +43,19 @@ void TEntrust::ClearFrom(int level) {
     EnableBalance = 0;
   }
   if (level <= 5) EntrustAmount = 0;
-  if (level <= 6) EntrustNo = -1;
+  if (level <= 6) {
+    EntrustNo = -1;
+    EntrustNoText.clear();
+  }
 }
 
 void TEntrust::SetBusiness(int menuId, const std::string& kind, const std::string& prop) {
   // Type and property of the menu ('\0' / nullptr: unchanged), its direction
-  // ('\0': unchanged) and function (0: unchanged).
+  // ('\0': unchanged) and function (0: unchanged). The property, which a
+  // window may pass in, keeps its three characters.
   auto set = [this](char type, const char* entrustProp, char bs, int functionId) {
     if (type) EntrustType = type;
-    if (entrustProp) EntrustProp = entrustProp;
+    if (entrustProp) EntrustProp = gbk::Cut(entrustProp, kEntrustPropWidth);
     if (bs) EntrustBs = bs;
     if (functionId) FunctionId = functionId;
   };

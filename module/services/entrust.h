@@ -115,6 +115,9 @@ class TEntrust {
   double EnableBalance = 0;
   std::int64_t EntrustAmount = 0;
   std::int32_t EntrustNo = -1;  // -1: none
+  // The entrust number as the back end gave it when that is no whole number
+  // (EntrustNo is then -1); empty otherwise.
+  std::string EntrustNoText;
   std::int32_t EntrustTime = 0;  // HHMMSS
   char StkcodeStatus = '\0';
   double LastPrice = 0;

@@ -26,6 +26,9 @@ constexpr int kUploadFunction = 143053;
 constexpr const char* kUploadRemark = "证件信息由二代证读卡器获取";
 constexpr const char* kMale = "男";
 constexpr const char* kFemale = "女";
+// The pictures the reader's library leaves in the host's trade folder: the
+// photo, the front and the back of the card.
+constexpr const char* kCardPictures[] = {"photo.bmp", "1.jpg", "2.jpg"};
 
 std::string SettingsPath() { return sys::JoinPath(sys::HostFolder(), kCardReaderSettingsFile); }
 
@@ -276,11 +279,17 @@ bool TTermBDevice::ReadBaseInfos(const std::string& clientId) {
     Close();
     return false;
   }
-  // The library leaves the photo in the current folder.
+  // The library leaves the pictures in the current folder. Those of an
+  // earlier read go first: a read that leaves none must not pass the last
+  // client's pictures off as this card's.
   std::error_code ec;
   std::filesystem::current_path(sys::JoinPath(sys::HostFolder(), "trade"), ec);
   const std::string hostPhoto = sys::JoinPath(sys::HostFolder(), "photo.bmp");
   if (sys::FileExists(hostPhoto)) sys::DeleteFile(hostPhoto);
+  for (const char* picture : kCardPictures) {
+    const std::string left = sys::JoinPath(sys::JoinPath(sys::HostFolder(), "Trade"), picture);
+    if (sys::FileExists(left)) sys::DeleteFile(left);
+  }
 
   TCardBuffer<kCardNameSize> name;
   TCardBuffer<kCardGenderSize> gender;
@@ -349,7 +358,7 @@ bool TTermBDevice::WriteIdInfoFile() {
 
   const std::string trade = sys::JoinPath(sys::HostFolder(), "Trade");
   const std::pair<const char*, const std::string*> pictures[] = {
-      {"photo.bmp", &photoCopy}, {"1.jpg", &frontCopy}, {"2.jpg", &backCopy}};
+      {kCardPictures[0], &photoCopy}, {kCardPictures[1], &frontCopy}, {kCardPictures[2], &backCopy}};
   for (const auto& [source, copy] : pictures) {
     const std::string from = sys::JoinPath(trade, source);
     if (sys::FileExists(from)) CopyFile(from, *copy);

@@ -88,6 +88,7 @@ bool TStockProof::LoadFromEntrust() {
   d.id_no = TProofStockData::Fit(e.IdNo, 18);
   d.stock_account = TProofStockData::Fit(e.StockAccount, 11);
   d.entrust_no = e.EntrustNo;
+  d.entrust_no_text = e.EntrustNoText;
   d.stock_code = TProofStockData::Fit(e.StockCode, 6);
   d.stock_name = TProofStockData::Fit(e.StockName, 8);
   d.entrust_bs = e.EntrustBs;
@@ -313,7 +314,8 @@ void TStockProof::FillValues() {
   set("stock_name", d.stock_name);
   const std::string unit = d.store_unit == 1 ? "股" : "手";
   set("store_unit", unit);
-  number("entrust_no", d.entrust_no);
+  if (d.entrust_no_text.empty()) number("entrust_no", d.entrust_no);
+  else set("entrust_no", d.entrust_no_text);
   caption("entrust_bs", "entrust_bs", d.entrust_bs);
   caption("entrust_type", "entrust_type", d.entrust_type);
   set("entrust_prop", TDictService::GetFlagsCaption(dict, "entrust_prop", d.entrust_prop));

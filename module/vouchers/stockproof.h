@@ -66,6 +66,7 @@ struct TProofStockData {
   std::string stock_name;     // [8]
   std::int32_t store_unit = 0;
   std::int32_t entrust_no = 0;
+  std::string entrust_no_text;  // the entrust number as given, when it is no whole number
   char entrust_bs = '\0';
   char entrust_type = '\0';
   std::string entrust_prop;  // [3]

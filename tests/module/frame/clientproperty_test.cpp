@@ -145,16 +145,44 @@ TEST_F(ClientViewerTest, F5WithOnlyAFundAccountAsksForItsDeputies) {
 
 TEST_F(ClientViewerTest, AClientWithoutDeputiesLeavesTheComboEmpty) {
   t.backend.On(143014, Reply::Rows(Accounts()));
-  t.backend.On(141004, Reply::Fail(-1, "查询失败"));
+  t.backend.On(141004, Reply::Empty());
   t.backend.On(141004, Reply::Empty());
   Press(VK_F5, [](TfrmClientProperty& f) {
     EXPECT_EQ(f.HcbbDeputy->Items.Count(), 0);
     EXPECT_EQ(f.HcbbDeputy->ItemIndex(), -1);
     EXPECT_EQ(th::Text(&f, "lblDeputy_name"), "");
   });
-  // The second account is still asked after the first failed.
   EXPECT_EQ(t.backend.Count(141004), 2);
-  EXPECT_NE(t.ui.Texts().at(0).find("查询失败"), std::string::npos);
+  EXPECT_TRUE(t.ui.dialogs.empty());
+}
+
+TEST_F(ClientViewerTest, AFailedDeputyQueryLeavesThePageEmptyAndLoaded) {
+  struct Case {
+    const char* what;
+    std::vector<Reply> deputies;  // the answers of 141004, account by account
+  };
+  const Case cases[] = {
+      {"the first account's query fails", {Reply::Fail(-1, "查询失败")}},
+      {"the second account's query fails", {Reply::Rows(Deputies("100200", "李四", "1")), Reply::Fail(-1, "查询失败")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.backend.Clear();
+    t.ui.Clear();
+    t.backend.On(143014, Reply::Rows(Accounts()));
+    for (const Reply& r : c.deputies) t.backend.On(141004, r);
+    Press(VK_F5, [](TfrmClientProperty& f) {
+      EXPECT_TRUE(f.Deputies().empty());
+      EXPECT_EQ(f.HcbbDeputy->Items.Count(), 0);
+      EXPECT_EQ(th::Text(&f, "lblDeputy_name"), "");
+      // Loaded: another page change asks nothing again.
+      f.rzpgcPropertyChange(f.rzpgcProperty);
+    });
+    // No account is asked after the failure.
+    EXPECT_EQ(t.backend.Count(141004), static_cast<int>(c.deputies.size()));
+    ASSERT_EQ(t.ui.dialogs.size(), 1u);
+    EXPECT_NE(t.ui.Last().text.find("查询失败"), std::string::npos);
+  }
 }
 
 TEST_F(ClientViewerTest, TheSettingsDecideWhichPageIsOffered) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../services/service_window.h"
@@ -190,7 +191,9 @@ TEST(OfstkConfigList, IsAListOfPlainRecordsThatFreesThemWithTheirTexts) {
   const std::string longText(200, 'x');
   auto* list = new TOfstkConfigList;
   EXPECT_EQ(list->ItemKind(), '1');
-  EXPECT_TRUE(list->OwnsItems);
+  EXPECT_TRUE(list->OwnsItems());
+  // No untyped operation of the base list reaches the records.
+  static_assert(!std::is_convertible_v<TOfstkConfigList*, TSafeList*>);
   for (int i = 0; i < 4; ++i) list->Add(TOfstkConfig{longText + std::to_string(i), longText, '1', longText});
   list->Delete(1);
   ASSERT_EQ(list->Count(), 3);

@@ -150,6 +150,39 @@ TEST_F(RedemptionTest, AmountsAreWholeMultiplesOfTheRedemptionUnit) {
   EXPECT_TRUE(th::Enter(w, "hedAmount", "900"));
 }
 
+TEST_F(RedemptionTest, AWholeMultipleIsCountedExactly) {
+  struct Case {
+    double unit;
+    const char* amount;
+    bool accepted;
+  } cases[] = {
+      {3, "1000000000", false}, {7, "1000000000", false}, {9, "1000000000", false}, {13, "1000000000", false},
+      {3, "999999999", true},   {4, "1000000000", true},  {0.5, "7", true},         {0.3, "1", false},
+  };
+  ASSERT_TRUE(EnterClient());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.unit) + " " + c.amount);
+    fund.redemptionUnit = c.unit;
+    Answer();
+    ASSERT_TRUE(EnterCode());
+    Boxes();
+    EXPECT_EQ(th::Enter(w, "hedAmount", c.amount), c.accepted);
+    EXPECT_EQ(Boxes().size(), c.accepted ? 0u : 1u);
+  }
+}
+
+TEST_F(SubscriptionTest, WithoutAHoldingTheFundStatusMustHaveBeenCheckedAndPassed) {
+  ASSERT_TRUE(EnterClient());
+  t.backend.Always(250062, Reply::Empty());
+  // The first 112303 finds the main code; the second is the status check.
+  for (const Reply& status : {Reply::Fail(-1, "查询失败"), Reply::Empty()}) {
+    t.backend.On(112303, Reply::Rows(fw::FundCodeRows(fund)));
+    t.backend.On(112303, status);
+    EXPECT_FALSE(EnterCode());
+  }
+  EXPECT_TRUE(EnterCode());  // with the status answered and passed
+}
+
 TEST_F(SubscriptionTest, ASubscriptionNeedsNoHoldingButARedemptionDoes) {
   ASSERT_TRUE(EnterClient());
   t.backend.Always(250062, Reply::Empty());

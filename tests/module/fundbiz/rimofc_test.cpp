@@ -244,6 +244,15 @@ TEST_F(SplitTest, AFailedSplitPrintsNothingAndClearsTheWindow) {
 }
 
 TEST_F(SplitTest, AnEntrustNumberThatIsNoWholeNumberStillEndsTheOperation) {
+  const std::string voucher = UseVoucherFile();
+  // The voucher's line of the entrust number, as a text field.
+  std::string templates;
+  ASSERT_TRUE(sys::ReadFileBytes(t.dir.File("Trade\\uservouc.ini"), templates));
+  const std::string decimal = "&entrust_no(-D,8)";
+  ASSERT_NE(templates.find(decimal), std::string::npos);
+  templates.replace(templates.find(decimal), decimal.size(), "&entrust_no(-S,8)");
+  t.dir.Write("Trade\\uservouc.ini", templates);
+  ui.AnswerInput(voucher);
   t.backend.Always(250201, Reply::Rows(RowsOf({"entrust_no"}, {{"47A1"}})));
   Prepare();
   std::string serial;
@@ -252,6 +261,10 @@ TEST_F(SplitTest, AnEntrustNumberThatIsNoWholeNumberStillEndsTheOperation) {
   EXPECT_EQ(Shown().back(), "操作成功!");
   EXPECT_EQ(serial, "47A1");
   EXPECT_EQ(w->Entrust()->EntrustNo, -1);
+  // The voucher shows the number as the back end gave it.
+  std::string printed;
+  ASSERT_TRUE(sys::ReadFileBytes(voucher, printed));
+  EXPECT_NE(gbk::ToUtf8(printed).find("委托号:47A1"), std::string::npos) << gbk::ToUtf8(printed);
   EXPECT_TRUE(w->btnOK->Enabled());
   EXPECT_EQ(th::Text(w, "sedAccount"), "");
 }

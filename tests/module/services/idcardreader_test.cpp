@@ -350,12 +350,14 @@ TEST_F(CardReaderTest, ClearForgetsTheCardAndReadsThePortKindAgain) {
 
 struct CardFileTest : CardReaderTest {
   CardFileTest() { Settings("LHKH_AUTOUPLOAD_PERSON_IDIMG=1\r\nLHKH_IDINFOFILE_PATH=IdInfo\\\r\n"); }
-  std::string Folder() const { return TradeFolder() + "/IdInfo/110101199001011234/"; }
-  // The records of the card's file: field name to text, per record.
-  std::vector<std::map<std::string, std::string>> Records() const {
+  std::string Folder(const std::string& id = "110101199001011234") const {
+    return TradeFolder() + "/IdInfo/" + id + "/";
+  }
+  // The records of a card's file: field name to text, per record.
+  std::vector<std::map<std::string, std::string>> Records(const std::string& id = "110101199001011234") const {
     std::vector<std::map<std::string, std::string>> out;
     TQdDBF dbf;
-    dbf.SetFileName(Folder() + "110101199001011234.dbf");
+    dbf.SetFileName(Folder(id) + id + ".dbf");
     dbf.Open();
     for (std::uint32_t i = 1; i <= dbf.RecordCount(); ++i) {
       dbf.Go(static_cast<int>(i));
@@ -365,6 +367,17 @@ struct CardFileTest : CardReaderTest {
     }
     dbf.Close();
     return out;
+  }
+  // The card with the three pictures the library leaves for it.
+  std::map<std::string, std::string> CardWithPictures() const {
+    t.dir.Write("card_photo.bmp", "BM photo");
+    t.dir.Write("card_front.jpg", "front side");
+    t.dir.Write("card_back.jpg", "back side");
+    auto card = Card();
+    card["photo"] = "card_photo.bmp";
+    card["front"] = "card_front.jpg";
+    card["back"] = "card_back.jpg";
+    return card;
   }
   // Reads the card and gives the one record of its file.
   std::map<std::string, std::string> ReadIntoFile(const std::map<std::string, std::string>& card) {
@@ -388,13 +401,7 @@ std::string Md5Of(const std::string& bytes) {
 }
 
 TEST_F(CardFileTest, AReadWritesTheCardWithItsPictures) {
-  t.dir.Write("card_photo.bmp", "BM photo");
-  t.dir.Write("card_front.jpg", "front side");
-  t.dir.Write("card_back.jpg", "back side");
-  auto card = Card();
-  card["photo"] = "card_photo.bmp";
-  card["front"] = "card_front.jpg";
-  card["back"] = "card_back.jpg";
+  auto card = CardWithPictures();
   card["end"] = "长期";
   const auto record = ReadIntoFile(card);
   const std::string id = "110101199001011234";
@@ -438,6 +445,26 @@ TEST_F(CardFileTest, PicturesThatAreMissingHaveNoDigest) {
   EXPECT_EQ(record["frontmd5"], "");
   EXPECT_EQ(record["backmd5"], "");
   EXPECT_FALSE(sys::FileExists(Folder() + id + "_1.jpg"));
+}
+
+TEST_F(CardFileTest, AReadThatLeavesNoPicturesTakesNoneOfTheLastCard) {
+  EXPECT_EQ(ReadIntoFile(CardWithPictures())["photomd5"], Md5Of("BM photo"));
+
+  // The next client's card comes without pictures.
+  const std::string id = "110101198001011111";
+  auto second = Card();
+  second["id"] = id;
+  second["name"] = "李四";
+  InstallLibrary(second);
+  TTermBDevice reader(w);
+  ASSERT_TRUE(reader.ReadBaseInfos("C002"));
+  EXPECT_TRUE(reader.NoPhoto());
+  const auto records = Records(id);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].at("name"), "李四");
+  for (const char* digest : {"photomd5", "frontmd5", "backmd5"}) EXPECT_EQ(records[0].at(digest), "") << digest;
+  for (const char* copy : {"_photo.bmp", "_1.jpg", "_2.jpg"})
+    EXPECT_FALSE(sys::FileExists(Folder(id) + id + copy)) << copy;
 }
 
 TEST_F(CardFileTest, TheFileOfTheSameCardIsReplaced) {
