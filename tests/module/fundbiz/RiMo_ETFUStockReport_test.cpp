@@ -429,6 +429,19 @@ TEST_F(ExportWindow, AFileErrorEndsTheRunAndFreesTheRows) {
   EXPECT_TRUE(Records(FilePath(), {"SL"}).empty());  // closed, and readable again
 }
 
+TEST_F(ExportWindow, ARateOfOneIsWrittenWithTheDecimalsThatFit) {
+  Fill();
+  AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100, 8, 1.0}}, 0, 0);
+  t.backend.Compute(250213, [](const host::Request& r) {
+    return Reply::Rows(RowsOf({"seat_no", "join_seat_no", "stock_account", "join_stock_account", "fare_rate"},
+                              {{"123456", "", r.Str("stock_account"), "", 1.0}}));
+  });
+  th::Click(w, "QdBitBtn1");
+  EXPECT_EQ(t.backend.Count(250213), 1);
+  EXPECT_EQ(Records(FilePath(), {"GPDM", "FYBL"}), std::vector<std::string>{"GPDM=000001 FYBL=1.000"});
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"导出完成:共1条,成功导出1条!"});
+}
+
 TEST_F(ExportWindow, ARowTheFileCannotHoldIsNotRegistered) {
   Fill();
   // The second row's rate has a whole part the rate field cannot hold.
