@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -47,13 +49,12 @@ void StampDate(std::uint8_t* header) {
   header[3] = static_cast<std::uint8_t>(d.Day);
 }
 
-// Reads up to n bytes at pos; the number read, -1 when positioning failed.
+// Reads up to n bytes at pos with positioned reads; the number read.
 long long ReadAt(int fd, std::int64_t pos, void* data, std::size_t n) {
-  if (::lseek(fd, static_cast<off_t>(pos), SEEK_SET) != static_cast<off_t>(pos)) return -1;
   std::size_t done = 0;
   auto* p = static_cast<char*>(data);
   while (done < n) {
-    ssize_t r = ::read(fd, p + done, n - done);
+    ssize_t r = ::pread(fd, p + done, n - done, static_cast<off_t>(pos + static_cast<std::int64_t>(done)));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
     done += static_cast<std::size_t>(r);
@@ -73,9 +74,53 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
   return true;
 }
 
-bool WriteAt(int fd, std::int64_t pos, const void* data, std::size_t n) {
-  return ::lseek(fd, static_cast<off_t>(pos), SEEK_SET) == static_cast<off_t>(pos) && WriteAll(fd, data, n);
+// Writes the pieces (at most two) one behind the other from pos with one
+// positioned write, more only when the system writes less than asked.
+bool WriteAt(int fd, std::int64_t pos, std::initializer_list<std::string_view> pieces) {
+  iovec io[2];
+  int n = 0;
+  for (std::string_view piece : pieces) io[n++] = {const_cast<char*>(piece.data()), piece.size()};
+  iovec* next = io;
+  while (n > 0) {
+    ssize_t w = ::pwritev(fd, next, n, static_cast<off_t>(pos));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    pos += w;
+    auto done = static_cast<std::size_t>(w);
+    for (; n > 0 && done >= next->iov_len; --n, ++next) done -= next->iov_len;
+    if (n > 0) {
+      next->iov_base = static_cast<char*>(next->iov_base) + done;
+      next->iov_len -= done;
+    }
+  }
+  return true;
 }
+
+std::string_view Chars(const std::uint8_t* p, std::size_t n) { return {reinterpret_cast<const char*>(p), n}; }
+
+// Where the first byte that is not ASCII is; the size when there is none.
+std::size_t AsciiPrefix(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// Case-insensitive on ASCII letters, as field names are compared.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::uint32_t NameHash(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(Upper(c))) * 16777619u;
+  return h;
+}
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+// How many bytes the records read ahead take at most (at least one record).
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 // Part n (from 0) of a definition line: the text between the n-th and the
 // (n+1)-th "|"; empty when the line has fewer parts.
@@ -142,47 +187,60 @@ TField::TField(TQdDBF* table, int index) : table_(table), index_(index) {
   const auto& d = table_->descriptors_.at(index_);
   std::size_t n = 0;
   while (n < 11 && d[n] != 0) ++n;
-  name_ = gbk::ToUtf8(std::string_view(reinterpret_cast<const char*>(d.data()), n));
+  name_ = gbk::ToUtf8(Chars(d.data(), n));
+  type_ = static_cast<char>(d[11]);
+  size_ = d[16];
+  decimals_ = d[17];
+  offset_ = table_->offsets_.at(index_);
 }
 
-char TField::FieldType() const { return static_cast<char>(table_->descriptors_.at(index_)[11]); }
-int TField::Size() const { return table_->descriptors_.at(index_)[16]; }
-int TField::Decimals() const { return table_->descriptors_.at(index_)[17]; }
-int TField::Offset() const { return table_->offsets_.at(index_); }
-
-void TField::SetAsString(const std::string& text) {
+void TField::SetAsString(std::string_view text) {
   if (index_ < 0 || index_ >= table_->FieldCount()) table_->Fail("文件尚未打开");
-  const std::size_t size = static_cast<std::size_t>(Size());
-  const char type = FieldType();
-  const bool rightAligned = type == 'N' || type == 'F';
-  std::string bytes = gbk::FromUtf8(text);
+  const auto size = static_cast<std::size_t>(size_);
+  const bool rightAligned = type_ == 'N' || type_ == 'F';
+  // ASCII is the same in GBK: only the part from the first other byte on is
+  // converted.
+  std::string converted;
+  std::string_view bytes = text;
+  if (std::size_t ascii = AsciiPrefix(text); ascii < text.size()) {
+    converted.assign(text.substr(0, ascii));
+    converted += gbk::FromUtf8(text.substr(ascii));
+    bytes = converted;
+  }
   if (bytes.size() > size) {
     // A number keeps its first characters as long as only decimal places are
     // cut ("1.0000" in five places is "1.000"); cutting its sign or integer
     // part would leave another number: refuse that.
     if (rightAligned && bytes.find('.') > size)
-      table_->Fail("字段" + FieldName() + "的值" + text + "超出字段长度" + rt::IntToStr(static_cast<int>(size)));
-    bytes.resize(gbk::CutLength(bytes, size));
+      table_->Fail("字段" + FieldName() + "的值" + std::string(text) + "超出字段长度" +
+                   rt::IntToStr(static_cast<int>(size)));
+    bytes = bytes.substr(0, gbk::CutLength(bytes, size));
   }
-  std::uint8_t* p = table_->Record() + Offset();
+  std::uint8_t* p = table_->Record() + offset_;
   std::memset(p, ' ', size);
   std::memcpy(p + (rightAligned ? size - bytes.size() : 0), bytes.data(), bytes.size());
 }
 
-void TField::SetAsInteger(int value) { SetAsString(rt::IntToStr(value)); }
+void TField::SetAsInteger(int value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  SetAsString(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
 
 std::string TField::AsString() const {
   if (index_ < 0 || index_ >= table_->FieldCount()) table_->Fail("文件尚未打开");
-  const char type = FieldType();
-  std::string_view bytes(reinterpret_cast<const char*>(table_->buffer_.data()) + Offset(),
-                         static_cast<std::size_t>(Size()));
+  std::string_view bytes = Chars(table_->buffer_.data() + offset_, static_cast<std::size_t>(size_));
   std::size_t end = bytes.find_last_not_of(' ');
   bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
-  if (type == 'N' || type == 'F') {
+  if (type_ == 'N' || type_ == 'F') {
     std::size_t begin = bytes.find_first_not_of(' ');
     bytes = begin == std::string_view::npos ? std::string_view() : bytes.substr(begin);
   }
-  return gbk::ToUtf8(bytes);
+  std::size_t ascii = AsciiPrefix(bytes);
+  if (ascii == bytes.size()) return std::string(bytes);
+  std::string text(bytes.substr(0, ascii));
+  text += gbk::ToUtf8(bytes.substr(ascii));
+  return text;
 }
 
 // ---- TFieldList
@@ -265,6 +323,9 @@ void TQdDBF::RefreshHeader() {
   // file rewritten meanwhile with another layout must not be read or written
   // with it.
   if (GetU16(h.data() + 8) != headerLength_ || GetU16(h.data() + 10) != recordLength_) Fail("不是有效的DBF文件");
+  // Fewer records than before: somebody emptied the table, and what was read
+  // ahead may be gone.
+  if (GetU32(h.data() + 4) < RecordCount()) ForgetReadAhead();
   header_ = h;
 }
 
@@ -277,16 +338,33 @@ void TQdDBF::TryRefreshHeader() {
 }
 
 void TQdDBF::WriteHeader(const Header& header) {
-  if (!WriteAt(fd_, 0, header.data(), header.size())) Fail("写文件失败");
+  // Only the date and the count change: bytes 1 to 7, in one write.
+  if (!WriteAt(fd_, 1, {Chars(header.data() + 1, 7)})) Fail("写文件失败");
 }
 
 std::int64_t TQdDBF::RecordPosition(std::int64_t index) const {
   return static_cast<std::int64_t>(headerLength_) + static_cast<std::int64_t>(recordLength_) * index;
 }
 
-bool TQdDBF::HoldsRecords(std::uint32_t records) const {
+bool TQdDBF::HoldsRecords(std::uint32_t records) {
+  if (static_cast<std::int64_t>(records) == heldRecords_) return true;
   struct stat st;
-  return ::fstat(fd_, &st) == 0 && st.st_size >= RecordPosition(records);
+  if (::fstat(fd_, &st) != 0 || st.st_size < RecordPosition(records)) return false;
+  heldRecords_ = records;
+  return true;
+}
+
+void TQdDBF::IndexNames() {
+  std::size_t slots = 2;
+  while (slots < 2 * static_cast<std::size_t>(fields_.Count())) slots *= 2;
+  nameSlots_.assign(slots, -1);
+  for (int i = 0; i < fields_.Count(); ++i) {
+    const std::string& name = fields_.Items(i)->FieldName();
+    std::size_t h = NameHash(name) & (slots - 1);
+    // The first field of a name is the one found; later ones are not entered.
+    while (nameSlots_[h] >= 0 && !SameName(fields_.Items(nameSlots_[h])->FieldName(), name)) h = (h + 1) & (slots - 1);
+    if (nameSlots_[h] < 0) nameSlots_[h] = i;
+  }
 }
 
 void TQdDBF::BlankBuffer() { std::fill(buffer_.begin(), buffer_.end(), static_cast<std::uint8_t>(' ')); }
@@ -327,6 +405,7 @@ void TQdDBF::Open() {
     }
     buffer_.assign(2 * static_cast<std::size_t>(recordLength_), ' ');
     for (int i = 0; i < FieldCount(); ++i) fields_.Add(std::make_unique<TField>(this, i));
+    IndexNames();
   } catch (...) {
     Close();
     throw;
@@ -347,6 +426,11 @@ void TQdDBF::Close() {
   buffer_.shrink_to_fit();
   // No field may outlive the buffer it points into.
   fields_.Clear();
+  nameSlots_.clear();
+  ahead_.clear();
+  ahead_.shrink_to_fit();
+  aheadCount_ = 0;
+  heldRecords_ = -1;
   descriptors_.clear();
   offsets_.clear();
   header_ = Header{};
@@ -359,20 +443,28 @@ void TQdDBF::Close() {
   active_ = false;
 }
 
-void TQdDBF::ReadRecord(int recNo) {
-  LockGuard lock(*this);
-  const std::int64_t pos = RecordPosition(static_cast<std::int64_t>(recNo) - 1);
-  off_t actual = ::lseek(fd_, static_cast<off_t>(pos), SEEK_SET);
-  if (actual != static_cast<off_t>(pos))
-    Fail("文件定位失败，预计位置" + rt::IntToStr(pos) + "，实际位置" + rt::IntToStr(static_cast<std::int64_t>(actual)));
+void TQdDBF::LoadRecord(int recNo, bool ahead) {
   const auto len = static_cast<std::size_t>(recordLength_);
-  std::memcpy(buffer_.data() + len, buffer_.data(), len);
-  long long got = ReadAt(fd_, pos, buffer_.data(), len);
-  if (got < static_cast<long long>(len)) {
-    std::memcpy(buffer_.data(), buffer_.data() + len, len);
-    Fail("记录号超出范围(" + rt::IntToStr(recNo) + ") 位置" + rt::IntToStr(pos) + "，预计读取长度" +
-         rt::IntToStr(recordLength_) + "，实际读取长度" + rt::IntToStr(std::max(got, 0LL)));
+  if (!ahead || recNo < aheadFirst_ || recNo >= aheadFirst_ + aheadCount_) {
+    LockGuard lock(*this);
+    const std::int64_t pos = RecordPosition(static_cast<std::int64_t>(recNo) - 1);
+    std::size_t records = 1;
+    if (ahead) {
+      const std::size_t counted = RecordCount() >= static_cast<std::uint32_t>(recNo) ? RecordCount() - recNo + 1 : 1;
+      records = std::clamp<std::size_t>(kReadAheadBytes / len, 1, counted);
+    }
+    if (ahead_.size() < records * len) ahead_.resize(records * len);
+    aheadCount_ = 0;
+    long long got = ReadAt(fd_, pos, ahead_.data(), records * len);
+    if (got < static_cast<long long>(len))
+      Fail("记录号超出范围(" + rt::IntToStr(recNo) + ") 位置" + rt::IntToStr(pos) + "，预计读取长度" +
+           rt::IntToStr(recordLength_) + "，实际读取长度" + rt::IntToStr(std::max(got, 0LL)));
+    aheadFirst_ = recNo;
+    aheadCount_ = static_cast<int>(static_cast<std::size_t>(got) / len);
   }
+  // The record that was current goes behind the new one.
+  std::memcpy(buffer_.data() + len, buffer_.data(), len);
+  std::memcpy(buffer_.data(), ahead_.data() + static_cast<std::size_t>(recNo - aheadFirst_) * len, len);
   recNo_ = recNo;
 }
 
@@ -387,7 +479,7 @@ void TQdDBF::Go(int recNo) {
     if (RecordCount() == 0) {
       eof_ = true;
     } else {
-      ReadRecord(1);
+      LoadRecord(1, false);
       eof_ = false;
     }
     return;
@@ -404,7 +496,8 @@ void TQdDBF::Go(int recNo) {
   }
   bof_ = false;
   eof_ = false;
-  ReadRecord(recNo);
+  // Reading forward reads the records behind this one with it.
+  LoadRecord(recNo, recNo == recNo_ + 1);
 }
 
 void TQdDBF::Append() {
@@ -423,10 +516,11 @@ void TQdDBF::Post() {
   // A count of more records than the file holds is corrupt: appending behind
   // it would write far past the end of the file. And the count never wraps.
   if (records >= static_cast<std::uint32_t>(INT32_MAX) || !HoldsRecords(records)) Fail("不是有效的DBF文件");
-  const auto len = static_cast<std::size_t>(recordLength_);
-  std::vector<std::uint8_t> out(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(len));
-  out.push_back(kEndMarker);
-  if (!WriteAt(fd_, RecordPosition(records), out.data(), out.size())) Fail("写文件失败");
+  static constexpr char kMarker = static_cast<char>(kEndMarker);
+  if (!WriteAt(fd_, RecordPosition(records),
+               {Chars(buffer_.data(), static_cast<std::size_t>(recordLength_)), std::string_view(&kMarker, 1)}))
+    Fail("写文件失败");
+  heldRecords_ = static_cast<std::int64_t>(records) + 1;
   Header h = header_;
   PutU32(h.data() + 4, records + 1);
   WriteHeader(h);
@@ -445,21 +539,25 @@ void TQdDBF::Zap() {
   PutU32(h.data() + 4, 0);
   WriteHeader(h);
   header_ = h;
+  ForgetReadAhead();
+  heldRecords_ = -1;
   recNo_ = 0;
   bof_ = true;
   eof_ = true;
   state_ = TDBFState::dsBrowse;
   BlankBuffer();
   if (::ftruncate(fd_, static_cast<off_t>(headerLength_)) != 0) Fail("写文件失败");
+  heldRecords_ = 0;
 }
 
-TField* TQdDBF::FieldByName(const std::string& name) {
+TField* TQdDBF::FieldByName(std::string_view name) {
   RequireOpen();
-  for (int i = 0; i < fields_.Count(); ++i) {
-    TField* f = fields_.Items(i);
-    if (rt::SameText(f->FieldName(), name)) return f;
+  const std::size_t mask = nameSlots_.size() - 1;
+  for (std::size_t h = NameHash(name) & mask; nameSlots_[h] >= 0; h = (h + 1) & mask) {
+    TField* f = fields_.Items(nameSlots_[h]);
+    if (SameName(f->FieldName(), name)) return f;
   }
-  Fail("找不到字段" + name);
+  Fail("找不到字段" + std::string(name));
 }
 
 TField* TQdDBF::GetField(int index) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/stringlist.h"
@@ -28,17 +29,17 @@ class TField {
   TField(TQdDBF* table, int index);
 
   const std::string& FieldName() const { return name_; }  // the descriptor's name, UTF-8
-  char FieldType() const;
-  int Size() const;  // bytes in the record
-  int Decimals() const;
-  int Offset() const;  // inside the record; the first field is at 1
+  char FieldType() const { return type_; }
+  int Size() const { return size_; }  // bytes in the record
+  int Decimals() const { return decimals_; }
+  int Offset() const { return offset_; }  // inside the record; the first field is at 1
 
   // Writes the text into the current record: 'N' and 'F' fields right-aligned,
   // all others left-aligned, padded with blanks. A longer text keeps as many of
   // its first bytes as fit without splitting a character; a number for an 'N'
   // or 'F' field loses decimal places that way, but one whose sign or integer
-  // part does not fit raises instead.
-  void SetAsString(const std::string& text);
+  // part does not fit raises instead. Only what is not ASCII is converted.
+  void SetAsString(std::string_view text);
   void SetAsInteger(int value);
   // The field's text in the current record without its padding blanks.
   std::string AsString() const;
@@ -47,6 +48,11 @@ class TField {
   TQdDBF* table_;
   int index_;
   std::string name_;
+  // From the descriptor, which does not change while the table is open.
+  char type_;
+  int size_;
+  int decimals_;
+  int offset_;
 };
 
 // The fields of a table, in file order; a field is freed when it leaves the list.
@@ -90,14 +96,18 @@ class TQdDBF {
   void Go(int recNo);
   // A blank record waits to be posted.
   void Append();
-  // Writes the pending record behind the last one. When that fails (the lock
-  // cannot be had, the disk refuses) the record stays pending.
+  // Writes the pending record behind the last one, under the lock: the header
+  // is read again for the count, the record and the end marker are written,
+  // then the header's date and count. When that fails (the lock cannot be had,
+  // the disk refuses, the count is more than the file holds) the record stays
+  // pending.
   void Post();
   // Empties the table: no records, the file cut back to its header.
   void Zap();
 
   // The first field of that name, ignoring case; raises when there is none.
-  TField* FieldByName(const std::string& name);
+  // A lookup in a table of the names made at Open.
+  TField* FieldByName(std::string_view name);
   TField* GetField(int index);
   TFieldList& Fields() { return fields_; }
   int FieldCount() const { return static_cast<int>(descriptors_.size()); }
@@ -129,9 +139,15 @@ class TQdDBF {
   void RefreshHeader();
   void TryRefreshHeader();
   void WriteHeader(const Header& header);
-  void ReadRecord(int recNo);
-  // Does the file hold that many records behind its header?
-  bool HoldsRecords(std::uint32_t records) const;
+  // Does the file hold that many records behind its header? Asks the file
+  // only for a count not seen held before.
+  bool HoldsRecords(std::uint32_t records);
+  // Record recNo into the record buffer. A step forward (`ahead`) takes it from
+  // the records read ahead, or reads it from the file under the lock with the
+  // records behind it that the header counts; any other move reads just it.
+  void LoadRecord(int recNo, bool ahead);
+  void ForgetReadAhead() { aheadCount_ = 0; }
+  void IndexNames();
   void BlankBuffer();
   std::int64_t RecordPosition(std::int64_t index) const;
   std::uint8_t* Record() { return buffer_.data(); }
@@ -145,6 +161,15 @@ class TQdDBF {
   int headerLength_ = 0;
   int recordLength_ = 0;
   std::vector<std::uint8_t> buffer_;  // the current record, then the one before
+  // Records read ahead for steps forward: records the header counted when
+  // they were read, which appending never changes. Forgotten when the table is
+  // emptied or a header shows fewer records than before; a move that is no
+  // step forward reads the file again.
+  std::vector<std::uint8_t> ahead_;
+  int aheadFirst_ = 0;
+  int aheadCount_ = 0;
+  std::int64_t heldRecords_ = -1;  // a count the file was seen to hold; -1: none yet
+  std::vector<int> nameSlots_;     // open addressing by upper-case name; -1 is free
   TFieldList fields_;
   int recNo_ = 0;
   bool bof_ = true;

@@ -216,6 +216,22 @@ TEST_F(DbfTest, NamesAreCutToTenBytesWithoutSplittingACharacter) {
   }
 }
 
+// Names are found ignoring the case of ASCII letters, the first field of a
+// name wins, and a name that is no field is refused, among many fields.
+TEST_F(DbfTest, FieldsAreFoundByNameIgnoringCase) {
+  rt::TStringList defs{"code|C|4", "CODE|C|4", "名称|C|4", "Qty|N|4"};
+  for (int i = 0; i < 60; ++i) defs.Add("F" + std::to_string(i) + "|C|1");
+  std::string path = Path("names.dbf");
+  ASSERT_TRUE(CreateDBFFile(path, defs));
+  OpenTable t(path);
+  const std::pair<std::string, int> found[] = {
+      {"code", 0}, {"CODE", 0}, {"Code", 0}, {"名称", 2}, {"QTY", 3}, {"qty", 3}, {"f0", 4}, {"F59", 63},
+  };
+  for (const auto& [name, index] : found) EXPECT_EQ(t.FieldByName(name), t.GetField(index)) << name;
+  for (const char* missing : {"COD", "CODES", "名", "F60", ""})
+    EXPECT_EQ(Raised([&] { t.FieldByName(missing); }), path + "找不到字段" + missing);
+}
+
 TEST_F(DbfTest, DefinitionPartsAndRefusedDefinitions) {
   // A missing or unreadable part counts as zero.
   std::string path = Path("parts.dbf");
@@ -393,6 +409,45 @@ TEST_F(DbfTest, ReadsRecordsBackAndSeesWhatOthersAppend) {
   EXPECT_EQ(r.State(), TDBFState::dsBrowse);
   r.Post();
   EXPECT_EQ(r.RecordCount(), 4u);
+}
+
+// Reading forward reads records ahead; what the reader is shown stays what the
+// file holds: every record in order across many reads ahead, records appended
+// meanwhile by another handle, and a record changed in the file as soon as the
+// reader moves other than one step forward.
+TEST_F(DbfTest, ReadingForwardShowsWhatTheFileHolds) {
+  std::string path = Path("wide.dbf");
+  ASSERT_TRUE(CreateDBFFile(path, {"TEXT|C|250", "QTY|N|6"}));
+  constexpr int kRecords = 600;  // several reads ahead of 64 KiB
+  OpenTable w(path);
+  auto append = [&](const std::string& text, int qty) {
+    w.Append();
+    w.FieldByName("TEXT")->SetAsString(text);
+    w.FieldByName("QTY")->SetAsInteger(qty);
+    w.Post();
+  };
+  for (int i = 1; i <= kRecords; ++i) append(i % 2 ? "营业部" + std::to_string(i) : std::string(250, 'x'), i);
+  OpenTable r(path);
+  for (int n = 1; n <= kRecords + 1; ++n) {
+    if (n == kRecords / 2) append("LATE", kRecords + 1);
+    r.Go(n);
+    ASSERT_EQ(r.FieldByName("QTY")->AsString(), std::to_string(n));
+    ASSERT_EQ(r.FieldByName("TEXT")->AsString(), n > kRecords  ? "LATE"
+                                                 : n % 2 ? "营业部" + std::to_string(n)
+                                                          : std::string(250, 'x'));
+  }
+  r.Go(kRecords + 2);
+  EXPECT_TRUE(r.Eof());
+
+  // Another program changes record 5 in place after the reader read it ahead;
+  // moving there other than by a step forward shows it.
+  r.Go(1);
+  r.Go(2);
+  std::string b = Bytes(path);
+  b.replace(32 * 2 + 33 + 4 * 257 + 1, 7, "CHANGED");
+  ASSERT_TRUE(sys::WriteFileBytes(path, b));
+  r.Go(5);
+  EXPECT_EQ(r.FieldByName("TEXT")->AsString().substr(0, 7), "CHANGED");
 }
 
 TEST_F(DbfTest, AShortRecordIsRefusedAndTheCurrentOneKept) {
