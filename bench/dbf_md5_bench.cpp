@@ -7,6 +7,7 @@
 // last lines give the ratio of the medians. Everything is written to a
 // temporary folder that is removed afterwards.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 
 #include "frame/qddbf.h"
 #include "services/filemd5.h"
+#include "system/filelock.h"
 #include "system/files.h"
 #include "text/gbk.h"
 
@@ -122,6 +124,51 @@ void BM_Append_Project(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_Append_Project)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+
+// What the lock protocol of one append costs by itself: the same five system
+// calls per record as Post (lock, read the header, write the record and end
+// marker, write the date and count, unlock) on a file of the same layout, with
+// no field set. The floor under BM_Append_Project on this machine.
+void BM_Append_LockedCallsOnly(benchmark::State& state) {
+  std::string path = Folder() + "/append-calls.dbf";
+  std::string header, record;
+  try {
+    WriteExport(path);  // any table of the export's layout
+    if (!sys::ReadFileBytes(path, header)) throw std::runtime_error("cannot read " + path);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const std::size_t headerLength = static_cast<unsigned char>(header[8]) | static_cast<unsigned char>(header[9]) << 8;
+  const std::size_t recordLength = static_cast<unsigned char>(header[10]) | static_cast<unsigned char>(header[11]) << 8;
+  header.resize(headerLength);
+  record.assign(recordLength, ' ');
+  record.push_back('\x1A');
+  for (auto _ : state) {
+    if (!sys::WriteFileBytes(path, header)) {
+      state.SkipWithError(("cannot write " + path).c_str());
+      return;
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    char h[32];
+    bool ok = fd >= 0;
+    for (std::uint32_t i = 0; ok && i < kRecords; ++i) {
+      ok = sys::TryLockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength) == sys::TLockResult::Locked &&
+           ::pread(fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h) &&
+           ::pwrite(fd, record.data(), record.size(), static_cast<off_t>(headerLength + recordLength * i)) ==
+               static_cast<ssize_t>(record.size());
+      for (int k = 0; k < 4; ++k) h[4 + k] = static_cast<char>((i + 1) >> (8 * k));
+      ok = ok && ::pwrite(fd, h + 1, 7, 1) == 7 && sys::UnlockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!ok) {
+      state.SkipWithError(("cannot append to " + path).c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_Append_LockedCallsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
 void BM_Read_Project(benchmark::State& state) {
   std::size_t bytes = 0;
@@ -289,6 +336,8 @@ BENCHMARK(BM_MD5File_md5sum)->Unit(benchmark::kMillisecond)->Iterations(1)->Repe
 // The console report, keeping the median of each benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
@@ -325,13 +374,20 @@ int main(int argc, char** argv) {
   name.push_back('\0');
   if (!::mkdtemp(name.data())) return 1;
   Folder() = name.data();
-  RatioReporter reporter;
+  // Colours only on a terminal and unless --benchmark_color says otherwise.
+  bool color = ::isatty(STDOUT_FILENO) != 0;
+  for (int i = 1; i < argc; ++i)
+    for (const char* off : {"--benchmark_color=false", "--benchmark_color=no", "--benchmark_color=0"})
+      if (std::strcmp(argv[i], off) == 0) color = false;
+  RatioReporter reporter(color);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::fflush(stdout);
   std::printf("\nSide by side (medians of %d runs each, on this machine):\n", kRepetitions);
 #ifdef RIMO_HAVE_SHAPELIB
   reporter.PrintRatio("append 100000 export records, TQdDBF / shapelib", "BM_Append_Project", "BM_Append_Shapelib",
                       "shapelib");
+  reporter.PrintRatio("append 100000 records, the five locked calls of each alone / shapelib",
+                      "BM_Append_LockedCallsOnly", "BM_Append_Shapelib", "shapelib");
   reporter.PrintRatio("read 100000 export records, every field, TQdDBF / shapelib", "BM_Read_Project",
                       "BM_Read_Shapelib", "shapelib");
 #else

@@ -445,7 +445,7 @@ void TQdDBF::Close() {
 
 void TQdDBF::LoadRecord(int recNo, bool ahead) {
   const auto len = static_cast<std::size_t>(recordLength_);
-  if (!ahead || recNo < aheadFirst_ || recNo >= aheadFirst_ + aheadCount_) {
+  if (!ahead || recNo < aheadFirst_ || recNo >= static_cast<std::int64_t>(aheadFirst_) + aheadCount_) {
     LockGuard lock(*this);
     const std::int64_t pos = RecordPosition(static_cast<std::int64_t>(recNo) - 1);
     std::size_t records = 1;
@@ -497,7 +497,7 @@ void TQdDBF::Go(int recNo) {
   bof_ = false;
   eof_ = false;
   // Reading forward reads the records behind this one with it.
-  LoadRecord(recNo, recNo == recNo_ + 1);
+  LoadRecord(recNo, recNo == static_cast<std::int64_t>(recNo_) + 1);
 }
 
 void TQdDBF::Append() {
