@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,24 +73,15 @@ bool WriteAll(int fd, const void* data, std::size_t n) {
   return true;
 }
 
-// Writes the pieces (at most two) one behind the other from pos with one
-// positioned write, more only when the system writes less than asked.
-bool WriteAt(int fd, std::int64_t pos, std::initializer_list<std::string_view> pieces) {
-  iovec io[2];
-  int n = 0;
-  for (std::string_view piece : pieces) io[n++] = {const_cast<char*>(piece.data()), piece.size()};
-  iovec* next = io;
-  while (n > 0) {
-    ssize_t w = ::pwritev(fd, next, n, static_cast<off_t>(pos));
+// Writes the bytes at pos with one positioned write, more only when the
+// system writes less than asked.
+bool WriteAt(int fd, std::int64_t pos, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t w = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(pos));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     pos += w;
-    auto done = static_cast<std::size_t>(w);
-    for (; n > 0 && done >= next->iov_len; --n, ++next) done -= next->iov_len;
-    if (n > 0) {
-      next->iov_base = static_cast<char*>(next->iov_base) + done;
-      next->iov_len -= done;
-    }
+    bytes.remove_prefix(static_cast<std::size_t>(w));
   }
   return true;
 }
@@ -339,7 +329,7 @@ void TQdDBF::TryRefreshHeader() {
 
 void TQdDBF::WriteHeader(const Header& header) {
   // Only the date and the count change: bytes 1 to 7, in one write.
-  if (!WriteAt(fd_, 1, {Chars(header.data() + 1, 7)})) Fail("写文件失败");
+  if (!WriteAt(fd_, 1, Chars(header.data() + 1, 7))) Fail("写文件失败");
 }
 
 std::int64_t TQdDBF::RecordPosition(std::int64_t index) const {
@@ -429,6 +419,8 @@ void TQdDBF::Close() {
   nameSlots_.clear();
   ahead_.clear();
   ahead_.shrink_to_fit();
+  outgoing_.clear();
+  outgoing_.shrink_to_fit();
   aheadCount_ = 0;
   heldRecords_ = -1;
   descriptors_.clear();
@@ -516,10 +508,12 @@ void TQdDBF::Post() {
   // A count of more records than the file holds is corrupt: appending behind
   // it would write far past the end of the file. And the count never wraps.
   if (records >= static_cast<std::uint32_t>(INT32_MAX) || !HoldsRecords(records)) Fail("不是有效的DBF文件");
-  static constexpr char kMarker = static_cast<char>(kEndMarker);
-  if (!WriteAt(fd_, RecordPosition(records),
-               {Chars(buffer_.data(), static_cast<std::size_t>(recordLength_)), std::string_view(&kMarker, 1)}))
-    Fail("写文件失败");
+  // The record and the end marker behind it, in one write.
+  const auto len = static_cast<std::size_t>(recordLength_);
+  outgoing_.resize(len + 1);
+  std::memcpy(outgoing_.data(), buffer_.data(), len);
+  outgoing_[len] = kEndMarker;
+  if (!WriteAt(fd_, RecordPosition(records), Chars(outgoing_.data(), outgoing_.size()))) Fail("写文件失败");
   heldRecords_ = static_cast<std::int64_t>(records) + 1;
   Header h = header_;
   PutU32(h.data() + 4, records + 1);

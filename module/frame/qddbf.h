@@ -166,6 +166,7 @@ class TQdDBF {
   // emptied or a header shows fewer records than before; a move that is no
   // step forward reads the file again.
   std::vector<std::uint8_t> ahead_;
+  std::vector<std::uint8_t> outgoing_;  // the record being posted and the end marker
   int aheadFirst_ = 0;
   int aheadCount_ = 0;
   std::int64_t heldRecords_ = -1;  // a count the file was seen to hold; -1: none yet
