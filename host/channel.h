@@ -13,6 +13,7 @@ class Channel : public ICommChannel {
  public:
   explicit Channel(IBackEnd& backend) : backend_(&backend) {}
   void SetBackEnd(IBackEnd& backend) { backend_ = &backend; }
+  IBackEnd& BackEnd() const { return *backend_; }
 
   std::int32_t SendPacket(const std::uint8_t* bytes, std::int32_t length, std::int32_t timeoutMs) override;
   std::int32_t ReceivePacket(std::int32_t sendId, std::int32_t waitMs, const std::uint8_t*& bytes,

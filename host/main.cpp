@@ -1,13 +1,16 @@
 // The reference host program: loads the business module, reads what it
-// announces, shows its windows and runs an operator session on them: one
-// split on "rimofc" against the simulated back office (host/session.h).
+// announces, opens its thirteen windows and plays operator sessions on them
+// against the simulated back office (host/session.h): every session of the
+// "sessions" folder beside the program, in order, or the ones named.
 //
-//   rimohost [--profile FILE] [--module FILE] [--bundle FILE] [--script FILE] [--trace]
+//   rimohost [--session FILE]... [--fail K:KIND] [--tree] [--profile FILE] [--module FILE]
+//            [--bundle FILE] [--script FILE] [--trace]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console_ui.h"
 #include "forms/application.h"
@@ -18,7 +21,6 @@
 #include "session.h"
 #include "sim_backoffice.h"
 #include "system/files.h"
-
 namespace {
 
 const char* const kEntries[] = {"rimofc",
@@ -44,9 +46,16 @@ int LayoutMenuId(const std::string& layout) {
 
 }  // namespace
 
+const char* const kUsage =
+    "usage: rimohost [--session FILE]... [--fail K:KIND] [--tree] [--profile FILE] [--module FILE] "
+    "[--bundle FILE] [--script FILE] [--trace]\n"
+    "  KIND: transport, timeout or error\n";
+
 int main(int argc, char** argv) {
   std::string profilePath, modulePath = sys::ProgramFolder() + "c_kestarimotrade.so", bundle, script;
-  bool trace = false;
+  std::vector<std::string> sessionFiles;
+  host::Fault fault;
+  bool trace = false, tree = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -55,8 +64,11 @@ int main(int argc, char** argv) {
     else if (a == "--bundle") bundle = next();
     else if (a == "--script") script = next();
     else if (a == "--trace") trace = true;
+    else if (a == "--tree") tree = true;
+    else if (a == "--session") sessionFiles.push_back(next());
+    else if (a == "--fail" && host::ParseFault(next(), fault)) continue;
     else {
-      std::fprintf(stderr, "usage: rimohost [--profile FILE] [--module FILE] [--bundle FILE] [--script FILE] [--trace]\n");
+      std::fprintf(stderr, "%s", kUsage);
       return 2;
     }
   }
@@ -68,7 +80,7 @@ int main(int argc, char** argv) {
 
   host::HostProfile profile;
   try {
-    profile = profilePath.empty() ? host::HostProfile::Sample() : host::HostProfile::Load(profilePath);
+    profile = profilePath.empty() ? host::SessionProfile() : host::HostProfile::Load(profilePath);
   } catch (const rt::Exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
@@ -116,24 +128,48 @@ int main(int argc, char** argv) {
       }
       IBizForm* biz = layout->Embed(form);
       Application().ProcessMessages();
-      std::printf("\n%s: %s \"%s\"%s\n", name, form->ClassName(), form->Caption().c_str(),
+      std::printf("%s%s: %s \"%s\"%s\n", tree ? "\n" : "", name, form->ClassName(), form->Caption().c_str(),
                   biz ? "" : " (no IBizForm)");
-      if (layout->IndexOfBizForm(biz) >= 0) std::printf("%s", DescribeTree(*form).c_str());
-      else std::printf("  (closed itself)\n");
+      if (layout->IndexOfBizForm(biz) < 0) std::printf("  (closed itself)\n");
+      else if (tree) std::printf("%s", DescribeTree(*form).c_str());
     }
     std::printf("\nhot keys of %s: %zu\n", layout->Name().c_str(), layout->HotKeys().size());
+    h.CloseLayout(layout);
 
-    // The session's host folder: a fresh one, removed afterwards.
+    // The sessions: the ones named, else those beside the program.
+    if (sessionFiles.empty()) sessionFiles = host::SessionFiles(sys::ProgramFolder() + "sessions");
+    // Their host folder: a fresh one, removed afterwards.
     std::string folder = (std::filesystem::temp_directory_path() / "rimohost-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
       std::fprintf(stderr, "cannot make a session folder\n");
       status = 1;
     } else {
-      if (host::RunSplitSession(module, layout, backOffice, ui, folder) != 0) status = 1;
+      std::printf("\nsessions in the host folder %s\n", folder.c_str());
+      int passed = 0;
+      for (const std::string& file : sessionFiles) {
+        host::SessionEnv env{module, h, folder, {}, stdout};
+        host::SessionResult result;
+        try {
+          host::Session session = host::Session::Load(file);
+          env.templates = host::LoadSessionTemplates(std::filesystem::path(file).parent_path().string());
+          backOffice.Reset();
+          result = host::PlaySession(session, env, backOffice, fault);
+        } catch (const rt::Exception& e) {
+          result.failures.push_back(e.what());
+        }
+        if (fault.kind != host::Fault::Kind::None)
+          std::printf("  (request %d of %d failed: %s)\n", fault.at, result.requests, host::FaultName(fault.kind));
+        if (result.failures.empty()) {
+          ++passed;
+          std::printf("  ok (%d requests)\n", result.requests);
+        } else {
+          for (const std::string& f : result.failures) std::printf("  FAILED %s\n", f.c_str());
+        }
+      }
+      std::printf("\nsessions: %zu, as expected: %d\n", sessionFiles.size(), passed);
       std::error_code ignored;
       std::filesystem::remove_all(folder, ignored);
     }
-    h.CloseLayout(layout);
     module.Uninit();
     std::printf("pool: borrowed %d, returned %d\n", h.pool.Borrowed(), h.pool.Returned());
     if (h.pool.Outstanding() != 0) status = 1;

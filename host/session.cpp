@@ -1,9 +1,14 @@
 #include "session.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
 
 #include "forms/application.h"
+#include "forms/form.h"
 #include "forms/stdctrls.h"
+#include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/files.h"
 #include "text/gbk.h"
@@ -12,122 +17,609 @@ namespace host {
 
 namespace {
 
-// The split's voucher on the file channel.
-const char* const kVoucherTemplates =
-    "; Vouchers of the operator session\r\n"
-    "[PRINTER]\r\n"
-    "PRINTTYPE=EPSON\r\n"
-    "PRINTMODE=2\r\n"
-    "\r\n"
-    "[YYB_]\r\n"
-    "22085=基金分拆凭条\r\n"
-    "\r\n"
-    "[基金分拆凭条]\r\n"
-    "SHOW=0\r\n"
-    "DefaultTop=0\r\n"
-    "DefaultLeft=1\r\n"
-    "count=6\r\n"
-    "L1=&title(-S,30)\r\n"
-    "L2=&sub_header(-S,14)日期:&today(-S,10)\r\n"
-    "L3=客户:&client_name(-S,10)资产账号:&fund_account(-S,12)\r\n"
-    "L4=基金:&stock_code(-S,6) &stock_name(-S,10) 证券账号:&stock_account(-S,11)\r\n"
-    "L5=委托号:&entrust_no(-D,8)分拆数量:&entrust_amount(-S,14)\r\n"
-    "L6=柜员:&operator_no(-S,6)营业部:&op_branch_name(-S,12)\r\n";
+const char* const kVoucherFile = "voucher.txt";
 
-void PrintLabels(const TCustomForm& form, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (auto* c = FindAs<TControl>(&form, name); c && !c->Text().empty())
-      std::printf("    %s: %s\n", name, c->Text().c_str());
+// The first word of `text` (moved out of it).
+std::string Word(std::string& text) {
+  text = rt::TrimLeft(text);
+  std::size_t sp = text.find_first_of(" \t");
+  std::string w = text.substr(0, sp);
+  text = sp == std::string::npos ? std::string() : text.substr(sp + 1);
+  return w;
 }
 
-// Types into a validating control and confirms it, as the operator does.
-bool Enter(TCustomForm& form, const char* name, const std::string& text) {
-  auto* c = FindAs<TQd08Validating>(&form, name);
-  if (!c) {
-    std::printf("  no component %s\n", name);
-    return false;
+[[noreturn]] void Refuse(const std::string& name, int line, const std::string& why) {
+  throw rt::Exception(name + ".session line " + std::to_string(line) + ": " + why);
+}
+
+int Number(const std::string& name, int line, const std::string& word) {
+  std::optional<int> n = rt::TryStrToInt(word);
+  if (!n) Refuse(name, line, "\"" + word + "\" is no number");
+  return *n;
+}
+
+// "*" stands for any run of characters; everything else is itself.
+bool Matches(const std::string& pattern, const std::string& text) {
+  std::size_t p = 0, t = 0, star = std::string::npos, mark = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = t;
+    } else if (p < pattern.size() && pattern[p] == text[t]) {
+      ++p;
+      ++t;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      t = ++mark;
+    } else {
+      return false;
+    }
   }
-  std::printf("  > %s: %s\n", name, text.c_str());
-  c->SetText(text);
-  const bool accepted = c->Validate();
-  Application().ProcessMessages();
-  if (!accepted) std::printf("  (%s refused)\n", name);
-  return accepted;
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
+
+// A box's text on one line.
+std::string OneLine(std::string text) {
+  for (std::size_t p; (p = text.find("\n\r")) != std::string::npos;) text.replace(p, 2, " / ");
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+// A text file's lines without their line ends and the empty lines at its end.
+std::vector<std::string> FileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (const std::string& l : rt::SplitString(text, '\n')) lines.push_back(rt::TrimRight(l));
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// What a component shows: a memo's lines one after the other, else its text.
+std::string Shown(const TControl* c) {
+  if (auto* memo = dynamic_cast<const TMemo*>(c)) {
+    std::string text;
+    for (int i = 0; i < memo->Lines.Count(); ++i) text += (i ? " / " : "") + memo->Lines[i];
+    return text;
+  }
+  return c->Text();
+}
+
+bool Secret(const std::string& name) { return rt::LowerCase(name).find("password") != std::string::npos; }
+
+// The text of a list's row: a list box's item, a list view's caption and
+// sub-items joined by "|".
+bool RowText(TComponent* c, int index, std::string& text) {
+  if (auto* lb = dynamic_cast<TQd08ListBox*>(c)) {
+    if (index < 0 || index >= lb->Items.Count()) return false;
+    text = lb->Items[index];
+    return true;
+  }
+  if (auto* lv = dynamic_cast<TQd08ListView*>(c)) {
+    if (index < 0 || index >= lv->ItemCount()) return false;
+    const TListItem* item = lv->Items(index);
+    text = item->Caption;
+    for (int i = 0; i < item->SubItems.Count(); ++i) text += "|" + item->SubItems[i];
+    return true;
+  }
+  if (auto* cb = dynamic_cast<TQd08ComboBox*>(c)) {
+    if (index < 0 || index >= cb->Items.Count()) return false;
+    text = cb->Items[index];
+    return true;
+  }
+  return false;
+}
+
+// The session's back end in front of the one it was given.
+class SessionBackEnd : public IBackEnd {
+ public:
+  SessionBackEnd(IBackEnd& inner, Fault fault, std::int32_t business, SessionResult& result,
+                 std::function<void(const Request&)> onFault)
+      : inner_(inner), fault_(fault), business_(business), result_(result), onFault_(std::move(onFault)) {}
+  Reply Handle(const Request& request) override {
+    const int n = ++result_.requests;
+    if (fault_.kind != Fault::Kind::None && n == fault_.at) {
+      result_.faulted = true;
+      onFault_(request);
+      switch (fault_.kind) {
+        case Fault::Kind::Transport: return Reply::SendFails(-3, "通道断开");
+        case Fault::Kind::Timeout: return Reply::Silent();
+        default: return Reply::Fail(-1, "失败");
+      }
+    }
+    Reply reply = inner_.Handle(request);
+    if (reply.kind == Reply::Kind::Answer) {
+      ++result_.answered[request.functionId];
+      if (request.functionId == business_ && result_.performedAt == 0) result_.performedAt = n;
+    }
+    return reply;
+  }
+
+ private:
+  IBackEnd& inner_;
+  Fault fault_;
+  std::int32_t business_;
+  SessionResult& result_;
+  std::function<void(const Request&)> onFault_;
+};
+
+class Player : public IUIDriver {
+ public:
+  Player(const Session& s, SessionEnv& env, SessionResult& result) : s_(s), env_(env), r_(result) {}
+
+  void Play() {
+    for (const SessionStep& step : s_.steps) {
+      Run(step);
+      // An operator who was refused goes no further.
+      if (refused_) {
+        Say("  (the session stops here)");
+        break;
+      }
+    }
+    if (!s_.successName.empty()) {
+      TControl* c = Control(s_.successName);
+      if (c && Matches(s_.successText, Shown(c))) r_.successShown = true;
+    }
+    for (LayoutWindow* l : layouts_) env_.host.CloseLayout(l);
+    layouts_.clear();
+    r_.voucherPrinted = sys::ReadFileBytes(VoucherPath(), r_.voucher);
+    r_.voucher = gbk::ToUtf8(r_.voucher);
+    if (r_.voucherPrinted) {
+      Say("  voucher:");
+      for (const std::string& l : FileLines(r_.voucher)) Say("    | " + l);
+    } else {
+      Say("  no voucher");
+    }
+    r_.performed = s_.business != 0 && r_.answered.count(s_.business) > 0;
+  }
+
+  std::string VoucherPath() const { return sys::JoinPath(env_.folder, kVoucherFile); }
+
+  // ---- the UI driver
+  int ShowDialog(const TDialogRequest& request) override {
+    r_.boxes.push_back(request.text);
+    if (faultMark_ >= 0) ++r_.boxesAfterFault;
+    if (!s_.successBox.empty() && Matches(s_.successBox, request.text)) r_.successShown = true;
+    Say("  [" + request.caption + "] " + OneLine(request.text));
+    const bool question = request.kind == TDialogRequest::Kind::MessageDlg
+                              ? (request.buttons & ~mbOK) != 0
+                              : (request.flags & 0x0F) != MB_OK;
+    if (question && !boxes_.empty()) {
+      const std::string a = boxes_.front();
+      boxes_.pop_front();
+      Say("  > " + a);
+      if (a == "CANCEL") return IDCANCEL;
+      if (a == "NO") return IDNO;
+      if (a == "YES") return IDYES;
+      return IDOK;
+    }
+    TDefaultUIDriver d;
+    return d.ShowDialog(request);
+  }
+
+  int RunModal(TCustomForm& form) override {
+    Say("  [modal " + std::string(form.ClassName()) + " " + OneLine(form.Caption()) + "]");
+    auto it = std::find_if(modals_.begin(), modals_.end(),
+                           [&](const SessionStep* m) { return m->name == form.ClassName(); });
+    if (it == modals_.end()) {
+      Say("  > (closed)");
+      return mrCancel;
+    }
+    const SessionStep* answer = *it;
+    modals_.erase(it);
+    TCustomForm* outer = form_;
+    const HWND outerHandle = formHandle_;
+    form_ = &form;
+    formHandle_ = form.Handle();
+    const bool outerModal = inModal_;
+    inModal_ = true;
+    for (const SessionStep& step : answer->steps) {
+      if (!Alive()) break;
+      Run(step);
+    }
+    inModal_ = outerModal;
+    const bool alive = Alive();
+    form_ = outer;
+    formHandle_ = outerHandle;
+    if (alive && form.ModalResult() != mrNone) return form.ModalResult();
+    return mrCancel;
+  }
+
+  bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
+    Say("  [" + caption + "] " + OneLine(prompt));
+    if (inputs_.empty()) {
+      Say("  > (cancelled)");
+      return false;
+    }
+    value = inputs_.front();
+    inputs_.pop_front();
+    Say("  > " + value);
+    value = Under(value);
+    return true;
+  }
+
+  bool ChoosePath(const TPathRequest& request, std::string& path) override {
+    Say("  [" + request.title + "] " + request.initial);
+    if (paths_.empty()) {
+      Say("  > (cancelled)");
+      return false;
+    }
+    path = paths_.front();
+    paths_.pop_front();
+    Say("  > " + path);
+    path = Under(path);
+    if (request.kind == TPathRequest::Kind::Folder) sys::ForceDirectories(path);
+    return true;
+  }
+
+  void MarkFault(const Request& request, Fault fault) {
+    faultMark_ = static_cast<int>(r_.boxes.size());
+    Say("  (request " + std::to_string(fault.at) + ", function " + std::to_string(request.functionId) + ": " +
+        FaultName(fault.kind) + ")");
+  }
+
+ private:
+  void Say(const std::string& line) {
+    r_.seen.push_back(line);
+    if (env_.out) std::fprintf(env_.out, "%s\n", line.c_str());
+  }
+  // A confirmation refused: in the form acted on, the operator stops.
+  void Refused(const SessionStep& step) {
+    Say("  (" + step.name + " refused)");
+    if (!inModal_) refused_ = true;
+  }
+  void Fail(const SessionStep& step, const std::string& why) {
+    r_.failures.push_back("line " + std::to_string(step.line) + ": " + why);
+    Say("  ! " + why);
+  }
+  // A relative name is below the host folder.
+  std::string Under(const std::string& name) const {
+    return !name.empty() && name[0] == '/' ? name : sys::JoinPath(env_.folder, name);
+  }
+  // The window acted on is still there.
+  bool Alive() const { return form_ && Application().FindControl(formHandle_) == form_; }
+  TControl* Control(const std::string& name) const {
+    return Alive() ? FindAs<TControl>(form_, name) : nullptr;
+  }
+
+  // Runs an operator's action as the form library runs a handler: an error it
+  // raises is shown, a silent abort ends it; then what it posted is handled.
+  void Act(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const rt::EAbort&) {
+    } catch (const std::exception& e) {
+      Application().HandleException(e.what());
+    }
+    try {
+      Application().ProcessMessages();
+    } catch (const std::exception& e) {
+      Application().HandleException(e.what());
+    }
+    // Answers given for this action are not for the next one.
+    boxes_.clear();
+    modals_.clear();
+    inputs_.clear();
+    paths_.clear();
+  }
+
+  void Run(const SessionStep& step) {
+    const std::string& v = step.verb;
+    if (v == "window") return OpenWindow(step);
+    if (v == "box") return boxes_.push_back(step.text);
+    if (v == "input") return inputs_.push_back(step.text);
+    if (v == "path") return paths_.push_back(step.text);
+    if (v == "modal") return modals_.push_back(&step);
+    if (v == "expect") return Expect(step);
+    if (v == "show") {
+      std::string names = step.text;
+      for (std::string n = Word(names); !n.empty(); n = Word(names))
+        if (TControl* c = Control(n)) Say("    " + n + ": " + Shown(c));
+      return;
+    }
+    TControl* c = Control(step.name);
+    if (!c) {
+      Fail(step, Alive() ? "no component " + step.name : "no window");
+      return Act([] {});
+    }
+    const std::string shown = Secret(step.name) ? std::string("******") : step.text;
+    if (v == "enter" || v == "type") {
+      Say("  > " + step.name + ": " + shown);
+      Act([&] {
+        c->SetText(step.text);
+        if (v == "enter") {
+          auto* edit = dynamic_cast<TQd08Validating*>(c);
+          if (!edit) throw rt::Exception(step.name + " takes no confirmation");
+          if (!edit->Validate()) Refused(step);
+        }
+      });
+    } else if (v == "validate") {
+      Say("  > " + step.name + " confirmed");
+      Act([&] {
+        if (auto* edit = dynamic_cast<TQd08Validating*>(c); edit && !edit->Validate()) Refused(step);
+      });
+    } else if (v == "click") {
+      Say("  > " + step.name + (c->Enabled() ? "" : " (disabled)"));
+      Act([&] { c->Click(); });
+    } else if (v == "choose" || v == "tick") {
+      std::string row;
+      if (!RowText(c, step.number, row)) {
+        Fail(step, step.name + " has no row " + std::to_string(step.number));
+        return Act([] {});
+      }
+      Say("  > " + step.name + (v == "tick" ? " tick " : " row ") + std::to_string(step.number) + ": " + row);
+      Act([&] {
+        if (v == "tick") {
+          auto* lv = dynamic_cast<TQd08ListView*>(c);
+          if (!lv) throw rt::Exception(step.name + " has no ticks");
+          lv->Items(step.number)->Checked = !lv->Items(step.number)->Checked;
+        } else if (auto* cb = dynamic_cast<TQd08ComboBox*>(c)) {
+          cb->Select(step.number);
+        } else if (auto* lb = dynamic_cast<TQd08ListBox*>(c)) {
+          lb->Select(step.number);
+        } else if (auto* lv = dynamic_cast<TQd08ListView*>(c)) {
+          lv->SelectItem(step.number);
+        }
+      });
+    }
+  }
+
+  void OpenWindow(const SessionStep& step) {
+    Say("  > window " + step.name + " (M" + std::to_string(step.number) + ")");
+    LayoutWindow* layout = env_.host.OpenLayout(step.number);
+    layouts_.push_back(layout);
+    TCustomForm* form = nullptr;
+    Act([&] {
+      form = env_.module.Entry(step.name.c_str(), layout);
+      if (form) layout->Embed(form);
+    });
+    form_ = form;
+    formHandle_ = form ? form->Handle() : 0;
+    if (!Alive()) Fail(step, "no window " + step.name);
+    else Say("  " + std::string(form->ClassName()) + " \"" + form->Caption() + "\"");
+  }
+
+  void Expect(const SessionStep& step) {
+    const std::string& k = step.kind;
+    if (k == "box" || k == "nobox") {
+      bool found = false;
+      for (std::size_t i = checkedBoxes_; i < r_.boxes.size(); ++i)
+        if (Matches(step.text, r_.boxes[i])) found = true;
+      if (k == "nobox" && checkedBoxes_ < r_.boxes.size())
+        Fail(step, "a box was shown: " + OneLine(r_.boxes[checkedBoxes_]));
+      if (k == "box" && !found) Fail(step, "no box \"" + step.text + "\"");
+      checkedBoxes_ = r_.boxes.size();
+    } else if (k == "text") {
+      TControl* c = Control(step.name);
+      if (!c) return Fail(step, "no component " + step.name);
+      const std::string shown = Shown(c);
+      Say("    " + step.name + ": " + shown);
+      if (!Matches(step.text, shown)) Fail(step, step.name + " shows \"" + shown + "\", not \"" + step.text + "\"");
+    } else if (k == "item") {
+      TComponent* c = Alive() ? FindComponentDeep(form_, step.name) : nullptr;
+      std::string row;
+      if (!c || !RowText(c, step.number, row)) return Fail(step, step.name + " has no row " + std::to_string(step.number));
+      Say("    " + step.name + " row " + std::to_string(step.number) + ": " + row);
+      if (!Matches(step.text, row)) Fail(step, "the row is not \"" + step.text + "\"");
+    } else if (k == "voucher" || k == "novoucher" || k == "file") {
+      const std::string path = k == "file" ? Under(step.name) : VoucherPath();
+      std::string bytes;
+      const bool exists = sys::ReadFileBytes(path, bytes);
+      if (k == "novoucher") {
+        if (exists) Fail(step, "a voucher was printed");
+        return;
+      }
+      if (!exists) return Fail(step, k == "file" ? "no file " + step.name : "no voucher was printed");
+      const std::vector<std::string> lines = FileLines(gbk::ToUtf8(bytes));
+      if (k == "file") {
+        Say("  file " + step.name + " (" + std::to_string(bytes.size()) + " bytes)");
+        for (std::size_t i = 0; i < step.lines.size() && i < lines.size(); ++i) Say("    | " + lines[i]);
+      }
+      std::size_t at = 0;
+      for (const std::string& want : step.lines) {
+        while (at < lines.size() && !Matches(rt::TrimRight(want), lines[at])) ++at;
+        if (at == lines.size()) return Fail(step, "no line \"" + want + "\" (in order)");
+        ++at;
+      }
+    }
+  }
+
+  const Session& s_;
+  SessionEnv& env_;
+  SessionResult& r_;
+  std::vector<LayoutWindow*> layouts_;
+  TCustomForm* form_ = nullptr;
+  HWND formHandle_ = 0;
+  std::deque<std::string> boxes_, inputs_, paths_;
+  std::deque<const SessionStep*> modals_;
+  std::size_t checkedBoxes_ = 0;
+  int faultMark_ = -1;
+  bool inModal_ = false;
+  bool refused_ = false;
+};
 
 }  // namespace
 
-int SessionUI::RunModal(TCustomForm& form) {
-  if (std::string(form.ClassName()) != "TframeQPASS") return console_.RunModal(form);
-  std::printf("  [modal %s]\n", form.Caption().c_str());
-  auto* password = FindAs<TQd08PassEdit>(&form, "hedPassword");
-  if (!password) return mrCancel;
-  std::printf("  > hedPassword: ******\n");
-  password->SetText(password_);
-  password->Validate();
-  return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
-}
-
-bool SessionUI::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  if (prompt.find("输出到文件") == std::string::npos) return console_.InputQuery(caption, prompt, value);
-  std::printf("  [%s] %s\n  > %s\n", caption.c_str(), prompt.c_str(), voucherFile_.c_str());
-  value = voucherFile_;
-  return true;
-}
-
-int RunSplitSession(ModuleLibrary& module, LayoutWindow* layout, SimBackOffice& backOffice, ConsoleUI& console,
-                    const std::string& folder) {
-  if (backOffice.clients.empty() || backOffice.funds.empty()) return 1;
-  const SimClient& client = backOffice.clients.front();
-  const SimFund& fund = backOffice.funds.front();
-  const std::string voucherFile = sys::JoinPath(folder, "voucher.txt");
-  if (!sys::ForceDirectories(sys::JoinPath(folder, "Trade")) ||
-      !sys::WriteFileBytes(sys::JoinPath(folder, "Trade/uservouc.ini"), gbk::FromUtf8(kVoucherTemplates))) {
-    std::printf("cannot set up the host folder %s\n", folder.c_str());
-    return 1;
-  }
-  sys::SetHostFolder(folder);
-  SessionUI ui(console, client.tradePassword, voucherFile);
-  Application().SetUIDriver(&ui);
-
-  std::printf("\nsession: one split on rimofc (host folder %s)\n", folder.c_str());
-  int status = 1;
-  TCustomForm* form = module.Entry("rimofc", layout);
-  if (form && layout->Embed(form)) {
-    Application().ProcessMessages();
-    bool done = false;
-    if (Enter(*form, "sedAccount", client.fundAccount)) {
-      PrintLabels(*form, {"lbClientName", "lbIdKind", "lbIdNo", "lbClientGroup"});
-      std::printf("    hcbStkAcco: %s\n", FindAs<TControl>(form, "hcbStkAcco")->Text().c_str());
-      if (Enter(*form, "hedStockCode", fund.code)) {
-        PrintLabels(*form, {"lbStockName", "lbExchangeType", "lbStockAccount", "lbEnableAmount", "lbSplitAmount",
-                            "lbMergeAmount"});
-        if (Enter(*form, "hedAmount", "1000")) {
-          std::printf("  > btnOK\n");
-          FindAs<TControl>(form, "btnOK")->Click();
-          Application().ProcessMessages();
-          done = true;
-        }
-      }
+Session Session::Parse(const std::string& text, const std::string& name) {
+  Session s;
+  s.name = name;
+  std::vector<SessionStep>* into = &s.steps;
+  int n = 0;
+  for (std::string raw : rt::SplitString(text, '\n')) {
+    ++n;
+    std::string line = rt::Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '|') {
+      if (into->empty() || into->back().verb != "expect" ||
+          (into->back().kind != "voucher" && into->back().kind != "file"))
+        Refuse(name, n, "a line without a voucher or file to expect");
+      into->back().lines.push_back(line.size() > 1 && line[1] == ' ' ? line.substr(2) : line.substr(1));
+      continue;
     }
-    std::string bytes;
-    if (done && sys::ReadFileBytes(voucherFile, bytes)) {
-      std::printf("  voucher %s:\n", voucherFile.c_str());
-      for (const std::string& line : rt::SplitString(gbk::ToUtf8(bytes), '\n'))
-        std::printf("    | %s\n", rt::TrimRight(line).c_str());
+    SessionStep step;
+    step.line = n;
+    std::string rest = line;
+    step.verb = Word(rest);
+    const std::string& v = step.verb;
+    if (v == "title") {
+      s.title = rest;
+      continue;
+    }
+    if (v == "business") {
+      s.business = Number(name, n, Word(rest));
+      continue;
+    }
+    if (v == "success") {
+      std::string kind = Word(rest);
+      if (kind == "box") s.successBox = rest;
+      else if (kind == "text") s.successName = Word(rest), s.successText = rest;
+      else Refuse(name, n, "success is a box or a text");
+      continue;
+    }
+    if (v == "end") {
+      if (into == &s.steps) Refuse(name, n, "end without modal");
+      into = &s.steps;
+      continue;
+    }
+    if (v == "window") {
+      step.name = Word(rest);
+      std::string menu = Word(rest);
+      step.number = menu.empty() ? 830303 : Number(name, n, menu);
+    } else if (v == "enter" || v == "type") {
+      step.name = Word(rest);
+      step.text = rest;
+    } else if (v == "validate" || v == "click") {
+      step.name = Word(rest);
+    } else if (v == "choose" || v == "tick") {
+      step.name = Word(rest);
+      step.number = Number(name, n, Word(rest));
+    } else if (v == "show" || v == "input" || v == "path") {
+      step.text = rest;
+    } else if (v == "box") {
+      step.text = rt::UpperCase(Word(rest));
+      if (step.text != "OK" && step.text != "CANCEL" && step.text != "YES" && step.text != "NO")
+        Refuse(name, n, "a box is answered OK, CANCEL, YES or NO");
+    } else if (v == "modal") {
+      if (into != &s.steps) Refuse(name, n, "a modal answer inside another");
+      step.name = Word(rest);
+      into->push_back(step);
+      into = &into->back().steps;
+      continue;
+    } else if (v == "expect") {
+      step.kind = Word(rest);
+      const std::string& k = step.kind;
+      if (k == "box") step.text = rest;
+      else if (k == "text") step.name = Word(rest), step.text = rest;
+      else if (k == "item") step.name = Word(rest), step.number = Number(name, n, Word(rest)), step.text = rest;
+      else if (k == "file") step.name = Word(rest);
+      else if (k != "voucher" && k != "novoucher" && k != "nobox") Refuse(name, n, "nothing to expect: " + k);
     } else {
-      std::printf("  no voucher was printed\n");
+      Refuse(name, n, "no step \"" + v + "\"");
     }
-    status = 0;
-    // Idle again: Cancel closes the window.
-    FindAs<TControl>(form, "btnCancel")->Click();
-    Application().ProcessMessages();
-  } else {
-    std::printf("  rimofc: no window\n");
+    if (v == "window" && into != &s.steps) Refuse(name, n, "a window inside a modal answer");
+    if (step.name.empty() && (v == "window" || v == "enter" || v == "type" || v == "validate" || v == "click" ||
+                              v == "choose" || v == "tick" || step.kind == "text" || step.kind == "item" ||
+                              step.kind == "file"))
+      Refuse(name, n, v + " names nothing");
+    into->push_back(std::move(step));
   }
-  Application().SetUIDriver(&console);
-  sys::SetHostFolder("");
-  return status;
+  if (into != &s.steps) Refuse(name, n, "modal without end");
+  return s;
+}
+
+Session Session::Load(const std::string& path) {
+  std::string bytes;
+  if (!sys::ReadFileBytes(path, bytes)) throw rt::Exception("cannot read " + path);
+  return Parse(bytes, std::filesystem::path(path).stem().string());
+}
+
+std::vector<std::string> SessionFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.is_regular_file() && e.path().extension() == ".session") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+HostProfile SessionProfile() {
+  HostProfile p = HostProfile::Sample();
+  p.businesses.insert(p.businesses.end(), {{85, "基金分拆"}, {86, "基金合并"}, {36, "基金转换"}, {222, "基金申购"},
+                                           {224, "基金赎回"}, {99, "撤单"}});
+  for (auto [code, caption] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "未报"}, {"2", "已报"}, {"6", "已撤"}, {"V", "待报"}})
+    p.dictionary.push_back({"entrust_status", code, caption});
+  p.dictionary.push_back({"exchange_type", "2", "深圳"});
+  // The client's trade password for every business of the fund windows.
+  for (auto [id, name] : std::vector<std::pair<int, std::string>>{
+           {250209, "基金申购"}, {250210, "基金赎回"}, {250205, "撤单"}})
+    p.functions.push_back({TFunctionItem{id, name, "0"}, '2'});
+  p.dictionary.push_back({"open_sz_exchange_type", "2", "深市"});
+  // The dictionary names the host's branches.
+  for (const TBranchItem& b : p.branches) p.dictionary.push_back({"branch_no", std::to_string(b.BranchNo), b.BranchName});
+  return p;
+}
+
+std::string LoadSessionTemplates(const std::string& folder) {
+  std::string bytes;
+  return sys::ReadFileBytes(sys::JoinPath(folder, "uservouc.ini"), bytes) ? bytes : std::string();
+}
+
+const char* FaultName(Fault::Kind kind) {
+  switch (kind) {
+    case Fault::Kind::Transport: return "transport";
+    case Fault::Kind::Timeout: return "timeout";
+    case Fault::Kind::ErrorAnswer: return "error";
+    default: return "none";
+  }
+}
+
+bool ParseFault(const std::string& text, Fault& fault) {
+  std::string kind = text;
+  std::size_t colon = text.find(':');
+  if (colon != std::string::npos) {
+    std::optional<int> at = rt::TryStrToInt(text.substr(0, colon));
+    if (!at || *at < 1) return false;
+    fault.at = *at;
+    kind = text.substr(colon + 1);
+  }
+  for (Fault::Kind k : {Fault::Kind::Transport, Fault::Kind::Timeout, Fault::Kind::ErrorAnswer})
+    if (kind == FaultName(k)) {
+      fault.kind = k;
+      return fault.at > 0;
+    }
+  return false;
+}
+
+SessionResult PlaySession(const Session& session, SessionEnv& env, IBackEnd& backend, Fault fault) {
+  SessionResult result;
+  Player player(session, env, result);
+  SessionBackEnd front(backend, fault, session.business, result, [&player, fault](const Request& r) { player.MarkFault(r, fault); });
+  const std::string title = session.title.empty() ? session.name : session.name + ": " + session.title;
+  result.seen.push_back("session " + title);
+  if (env.out) std::fprintf(env.out, "\nsession %s\n", title.c_str());
+
+  std::filesystem::remove(player.VoucherPath());
+  if (!sys::ForceDirectories(sys::JoinPath(env.folder, "Trade")) ||
+      !sys::WriteFileBytes(sys::JoinPath(env.folder, "Trade/uservouc.ini"), gbk::FromUtf8(env.templates))) {
+    result.failures.push_back("cannot set up the host folder " + env.folder);
+    return result;
+  }
+  const std::string oldFolder = sys::HostFolder();
+  sys::SetHostFolder(env.folder);
+  IUIDriver* oldUI = &Application().UI();
+  Application().SetUIDriver(&player);
+  IBackEnd& oldBackEnd = env.host.channel.BackEnd();
+  env.host.channel.SetBackEnd(front);
+  try {
+    player.Play();
+  } catch (const std::exception& e) {
+    result.failures.push_back(std::string("the session stopped: ") + e.what());
+  }
+  env.host.channel.SetBackEnd(oldBackEnd);
+  Application().SetUIDriver(oldUI);
+  sys::SetHostFolder(oldFolder);
+  return result;
 }
 
 }  // namespace host

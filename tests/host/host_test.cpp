@@ -209,14 +209,14 @@ TEST(HostProgram, SplitsForTheSampleClientAndPrintsTheVoucher) {
   char buf[4096];
   while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
   EXPECT_EQ(::pclose(p), 0) << out;
-  const std::size_t session = out.find("session: one split on rimofc");
+  const std::size_t session = out.find("session 01-rimofc");
   ASSERT_NE(session, std::string::npos) << out;
   const std::string seen = out.substr(session);
   // Typed through the components, in order, and what the operator saw.
   std::size_t at = 0;
-  for (const char* step : {"> sedAccount: 20260101", "[modal 请输资产账号20260101的交易密码:  ]",
+  for (const char* step : {"> sedAccount: 20260101", "[modal TframeQPASS 请输资产账号20260101的交易密码:  ]",
                            "lbClientName: 张三", "> hedStockCode: 161901", "lbSplitAmount: 20000.00",
-                           "> hedAmount: 1000", "> btnOK", "输出到文件:", "[提示] 操作成功!",
+                           "> hedAmount: 1000", "> btnOK", "输出到文件:", "[提示] 操作成功!", "voucher:",
                            "示例证券总部营业部", "客户:张三", "基金:161901 示例分级   证券账号:0123456789",
                            "委托号:1001    分拆数量:1000(股)"}) {
     const std::size_t next = seen.find(step, at);
@@ -225,8 +225,9 @@ TEST(HostProgram, SplitsForTheSampleClientAndPrintsTheVoucher) {
   }
   // The client's password is typed, never shown; the session's folder goes.
   EXPECT_EQ(out.find("135790"), std::string::npos);
-  const std::size_t folder = seen.find("(host folder ");
+  const std::size_t folder = out.find("sessions in the host folder ");
   ASSERT_NE(folder, std::string::npos);
-  const std::string path = seen.substr(folder + 13, seen.find(')', folder) - folder - 13);
+  const std::size_t from = folder + std::string("sessions in the host folder ").size();
+  const std::string path = out.substr(from, out.find('\n', from) - from);
   EXPECT_FALSE(std::filesystem::exists(path)) << path;
 }
