@@ -145,7 +145,8 @@ class SessionBackEnd : public IBackEnd {
 
 class Player : public IUIDriver {
  public:
-  Player(const Session& s, SessionEnv& env, SessionResult& result) : s_(s), env_(env), r_(result) {}
+  Player(const Session& s, SessionEnv& env, SessionResult& result, bool faultRun)
+      : s_(s), env_(env), r_(result), faultRun_(faultRun) {}
 
   void Play() {
     for (const SessionStep& step : s_.steps) {
@@ -185,7 +186,7 @@ class Player : public IUIDriver {
                               ? (request.buttons & ~mbOK) != 0
                               : (request.flags & 0x0F) != MB_OK;
     if (question && !boxes_.empty()) {
-      const std::string a = boxes_.front();
+      const std::string a = boxes_.front()->text;
       boxes_.pop_front();
       Say("  > " + a);
       if (a == "CANCEL") return IDCANCEL;
@@ -231,7 +232,7 @@ class Player : public IUIDriver {
       Say("  > (cancelled)");
       return false;
     }
-    value = inputs_.front();
+    value = inputs_.front()->text;
     inputs_.pop_front();
     Say("  > " + value);
     value = Under(value);
@@ -244,7 +245,7 @@ class Player : public IUIDriver {
       Say("  > (cancelled)");
       return false;
     }
-    path = paths_.front();
+    path = paths_.front()->text;
     paths_.pop_front();
     Say("  > " + path);
     path = Under(path);
@@ -296,19 +297,23 @@ class Player : public IUIDriver {
     } catch (const std::exception& e) {
       Application().HandleException(e.what());
     }
-    // Answers given for this action are not for the next one.
-    boxes_.clear();
-    modals_.clear();
-    inputs_.clear();
-    paths_.clear();
+    // Answers given for this action are not for the next one; as written, a
+    // session gives none that its action does not ask for. (An action on a
+    // modal form is part of the action that showed it.)
+    if (inModal_) return;
+    for (auto* answers : {&boxes_, &modals_, &inputs_, &paths_}) {
+      if (!faultRun_)
+        for (const SessionStep* a : *answers) Fail(*a, "nothing asked for the " + a->verb + " answer");
+      answers->clear();
+    }
   }
 
   void Run(const SessionStep& step) {
     const std::string& v = step.verb;
     if (v == "window") return OpenWindow(step);
-    if (v == "box") return boxes_.push_back(step.text);
-    if (v == "input") return inputs_.push_back(step.text);
-    if (v == "path") return paths_.push_back(step.text);
+    if (v == "box") return boxes_.push_back(&step);
+    if (v == "input") return inputs_.push_back(&step);
+    if (v == "path") return paths_.push_back(&step);
     if (v == "modal") return modals_.push_back(&step);
     if (v == "expect") return Expect(step);
     if (v == "show") {
@@ -430,10 +435,11 @@ class Player : public IUIDriver {
   std::vector<LayoutWindow*> layouts_;
   TCustomForm* form_ = nullptr;
   HWND formHandle_ = 0;
-  std::deque<std::string> boxes_, inputs_, paths_;
-  std::deque<const SessionStep*> modals_;
+  // The answers given for the next action.
+  std::deque<const SessionStep*> boxes_, inputs_, paths_, modals_;
   std::size_t checkedBoxes_ = 0;
   int faultMark_ = -1;
+  bool faultRun_;
   bool inModal_ = false;
   bool refused_ = false;
 };
@@ -593,7 +599,7 @@ bool ParseFault(const std::string& text, Fault& fault) {
 
 SessionResult PlaySession(const Session& session, SessionEnv& env, IBackEnd& backend, Fault fault) {
   SessionResult result;
-  Player player(session, env, result);
+  Player player(session, env, result, fault.kind != Fault::Kind::None);
   SessionBackEnd front(backend, fault, session.business, result, [&player, fault](const Request& r) { player.MarkFault(r, fault); });
   const std::string title = session.title.empty() ? session.name : session.name + ": " + session.title;
   result.seen.push_back("session " + title);
