@@ -99,15 +99,22 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
           // The voucher is the business's; a query for it that failed after
           // the business was shown, and its data is missing from the voucher.
           EXPECT_EQ(r.voucherPrinted, clean.voucherPrinted) << Seen(r);
-          if (k < r.performedAt) EXPECT_TRUE(r.voucher == clean.voucher) << "the voucher differs\n" << Seen(r);
-          else EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
+          if (k < r.performedAt) {
+            EXPECT_TRUE(r.voucher == clean.voucher) << "the voucher differs\n" << Seen(r);
+          } else {
+            EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
+          }
         } else {
           // A failure the operator was not told of is one nobody can act on.
           EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
           if (r.boxesAfterFault > 0) ++shown;
         }
-        if (!r.performed) EXPECT_FALSE(r.voucherPrinted) << Seen(r);
-        if (!r.successShown) EXPECT_FALSE(r.performed) << "a business done, not told\n" << Seen(r);
+        if (!r.performed) {
+          EXPECT_FALSE(r.voucherPrinted) << Seen(r);
+        }
+        if (!r.successShown) {
+          EXPECT_FALSE(r.performed) << "a business done, not told\n" << Seen(r);
+        }
         // The module serves the next session as before.
         const host::SessionResult after = Play(next);
         EXPECT_TRUE(after.failures.empty()) << next.name << " after the failure\n" << Seen(after);
