@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     module.Uninit();
     std::printf("pool: borrowed %d, returned %d\n", h.pool.Borrowed(), h.pool.Returned());
     if (h.pool.Outstanding() != 0) status = 1;
-    std::printf("requests: %zu\n", backOffice.trace.size());
+    std::printf("requests: %d\n", backOffice.requests);
   }
   Application().SetUIDriver(nullptr);
   return status;

@@ -146,9 +146,8 @@ int SimBackOffice::PlaceOrder(SimOrder order) {
 }
 
 Reply SimBackOffice::Handle(const Request& request) {
-  std::string line = DescribeRequest(request);
-  trace.push_back(line);
-  if (echo) std::fputs(line.c_str(), stdout);
+  ++requests;
+  if (echo) std::fputs(DescribeRequest(request).c_str(), stdout);
   auto it = functions_.find(request.functionId);
   if (it != functions_.end()) return it->second(request);
   return Reply::Empty();

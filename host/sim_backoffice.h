@@ -162,9 +162,8 @@ class SimBackOffice : public IBackEnd {
   void Reset() { data = SimData::Sample(); }
 
   SimData data;
-  // Every request, as DescribeRequest prints it (secrets masked).
-  std::vector<std::string> trace;
-  bool echo = false;  // print each request as it comes
+  int requests = 0;   // requests answered since the back office was made
+  bool echo = false;  // print each request as it comes (DescribeRequest: secrets masked)
 
   // ---- lookups for the functions of every area
   SimClient* FindClient(const std::string& fundAccount);

@@ -3,6 +3,7 @@
 // written, then each with every one of its requests failing in each way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,13 +77,23 @@ TEST_F(SessionBench, EverySessionEndsInItsBusinessAsWritten) {
   }
 }
 
+// What the operator did and saw before the failed request: a run plays as
+// written up to there.
+std::vector<std::string> BeforeTheFault(const host::SessionResult& r) {
+  std::vector<std::string> lines;
+  for (const std::string& line : r.seen) {
+    if (line.rfind("  (request ", 0) == 0) break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDone) {
   const host::Fault::Kind kinds[] = {host::Fault::Kind::Transport, host::Fault::Kind::Timeout,
                                      host::Fault::Kind::ErrorAnswer};
   int runs = 0, shown = 0;
   for (std::size_t i = 0; i < sessions.size(); ++i) {
     const host::Session& s = sessions[i];
-    const host::Session& next = sessions[(i + 1) % sessions.size()];
     const host::SessionResult clean = Play(s);
     ASSERT_TRUE(clean.failures.empty()) << s.name << "\n" << Seen(clean);
     for (int k = 1; k <= clean.requests; ++k)
@@ -90,6 +101,12 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
         SCOPED_TRACE(s.name + ": request " + std::to_string(k) + " " + host::FaultName(kind));
         const host::SessionResult r = Play(s, {k, kind});
         ++runs;
+        // Whatever the failure before it left, the module served this run as
+        // it served the one as written, up to the failed request.
+        const std::vector<std::string> before = BeforeTheFault(r);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), clean.seen.begin(),
+                               clean.seen.begin() + std::min(before.size(), clean.seen.size())))
+            << Seen(r);
         if (!r.faulted) {
           // The road asked less this time (what the module keeps for the
           // process was read before): a run as written.
@@ -115,10 +132,11 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
         if (!r.successShown) {
           EXPECT_FALSE(r.performed) << "a business done, not told\n" << Seen(r);
         }
-        // The module serves the next session as before.
-        const host::SessionResult after = Play(next);
-        EXPECT_TRUE(after.failures.empty()) << next.name << " after the failure\n" << Seen(after);
       }
+    // After the last failure the next session goes as written.
+    const host::Session& next = sessions[(i + 1) % sessions.size()];
+    const host::SessionResult after = Play(next);
+    EXPECT_TRUE(after.failures.empty()) << next.name << " after the failures of " << s.name << "\n" << Seen(after);
   }
   std::printf("sessions %zu, runs %d, failures shown %d\n", sessions.size(), runs, shown);
 }
