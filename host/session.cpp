@@ -75,14 +75,53 @@ std::vector<std::string> FileLines(const std::string& text) {
   return lines;
 }
 
-// What a component shows: a memo's lines one after the other, else its text.
+// What a component shows: a memo's or a list box's lines one after the other,
+// else its text.
 std::string Shown(const TControl* c) {
-  if (auto* memo = dynamic_cast<const TMemo*>(c)) {
-    std::string text;
-    for (int i = 0; i < memo->Lines.Count(); ++i) text += (i ? " / " : "") + memo->Lines[i];
-    return text;
+  const rt::TStringList* lines = nullptr;
+  if (auto* memo = dynamic_cast<const TMemo*>(c)) lines = &memo->Lines;
+  else if (auto* list = dynamic_cast<const TQd08ListBox*>(c)) lines = &list->Items;
+  if (!lines) return c->Text();
+  std::string text;
+  for (int i = 0; i < lines->Count(); ++i) text += (i ? " / " : "") + (*lines)[i];
+  return text;
+}
+
+// A DBF file's records, each its fields' texts (trimmed) joined by "|"; a
+// deleted record is left out.
+std::vector<std::string> DbfRecords(const std::string& bytes) {
+  std::vector<std::string> records;
+  auto byte = [&bytes](std::size_t at) -> std::size_t { return static_cast<unsigned char>(bytes[at]); };
+  if (bytes.size() < 32) return records;
+  const std::size_t count = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+  const std::size_t header = byte(8) | byte(9) << 8, length = byte(10) | byte(11) << 8;
+  std::vector<std::size_t> widths;
+  for (std::size_t at = 32; at + 32 <= header && at < bytes.size() && bytes[at] != '\r'; at += 32)
+    widths.push_back(byte(at + 16));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t at = header + i * length;
+    if (length == 0 || at + length > bytes.size()) break;
+    if (bytes[at++] == '*') continue;
+    std::string record;
+    for (std::size_t k = 0; k < widths.size(); at += widths[k++])
+      record += (k ? "|" : "") + rt::Trim(bytes.substr(at, widths[k]));
+    records.push_back(gbk::ToUtf8(record));
   }
-  return c->Text();
+  return records;
+}
+
+// A path whose file name holds "*" names the first file of its folder that it
+// matches (by name); the path itself when none does.
+std::string FirstMatch(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string pattern = p.filename().string();
+  if (pattern.find('*') == std::string::npos) return path;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(p.parent_path(), ec))
+    if (Matches(pattern, e.path().filename().string())) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  return names.empty() ? path : names.front();
 }
 
 bool Secret(const std::string& name) { return rt::LowerCase(name).find("password") != std::string::npos; }
@@ -407,7 +446,7 @@ class Player : public IUIDriver {
       Say("    " + step.name + " row " + std::to_string(step.number) + ": " + row);
       if (!Matches(step.text, row)) Fail(step, "the row is not \"" + step.text + "\"");
     } else if (k == "voucher" || k == "novoucher" || k == "file") {
-      const std::string path = k == "file" ? Under(step.name) : VoucherPath();
+      const std::string path = k == "file" ? FirstMatch(Under(step.name)) : VoucherPath();
       std::string bytes;
       const bool exists = sys::ReadFileBytes(path, bytes);
       if (k == "novoucher") {
@@ -415,7 +454,8 @@ class Player : public IUIDriver {
         return;
       }
       if (!exists) return Fail(step, k == "file" ? "no file " + step.name : "no voucher was printed");
-      const std::vector<std::string> lines = FileLines(gbk::ToUtf8(bytes));
+      const bool dbf = k == "file" && rt::LowerCase(std::filesystem::path(path).extension().string()) == ".dbf";
+      const std::vector<std::string> lines = dbf ? DbfRecords(bytes) : FileLines(gbk::ToUtf8(bytes));
       if (k == "file") {
         Say("  file " + step.name + " (" + std::to_string(bytes.size()) + " bytes)");
         for (std::size_t i = 0; i < step.lines.size() && i < lines.size(); ++i) Say("    | " + lines[i]);
