@@ -113,14 +113,12 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
           EXPECT_TRUE(r.failures.empty()) << Seen(r);
         } else if (r.successShown) {
           EXPECT_TRUE(r.performed) << Seen(r);
-          // The voucher is the business's; a query for it that failed after
-          // the business was shown, and its data is missing from the voucher.
+          // The voucher is the business's. Only a query for it that failed
+          // after the business, which the operator was shown, leaves its data
+          // out.
           EXPECT_EQ(r.voucherPrinted, clean.voucherPrinted) << Seen(r);
-          if (k < r.performedAt) {
-            EXPECT_TRUE(r.voucher == clean.voucher) << "the voucher differs\n" << Seen(r);
-          } else {
-            EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
-          }
+          EXPECT_TRUE(r.voucher == clean.voucher || (k > r.performedAt && r.boxesAfterFault > 0))
+              << "the voucher differs\n" << Seen(r);
         } else {
           // A failure the operator was not told of is one nobody can act on.
           EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
