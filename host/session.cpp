@@ -601,6 +601,12 @@ HostProfile SessionProfile() {
            {250209, "基金申购"}, {250210, "基金赎回"}, {250205, "撤单"}})
     p.functions.push_back({TFunctionItem{id, name, "0"}, '2'});
   p.dictionary.push_back({"open_sz_exchange_type", "2", "深市"});
+  // The ETF windows: the businesses of their records and vouchers, the
+  // client's trade password for each of their functions.
+  p.businesses.insert(p.businesses.end(), {{82, "ETF申购"}, {84, "ETF赎回"}, {22089, "盘后ETF冲账"}});
+  for (auto [id, name] : std::vector<std::pair<int, std::string>>{
+           {250215, "ETF申购"}, {250216, "ETF赎回"}, {250217, "盘后ETF冲账"}})
+    p.functions.push_back({TFunctionItem{id, name, "0"}, '2'});
   // The dictionary names the host's branches.
   for (const TBranchItem& b : p.branches) p.dictionary.push_back({"branch_no", std::to_string(b.BranchNo), b.BranchName});
   return p;

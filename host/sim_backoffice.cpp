@@ -258,10 +258,10 @@ void SimBackOffice::DefineFundFunctions() {
     const double enable = h ? h->enable : 0;
     const auto quote = data.quotations.count(code) ? data.quotations.at(code) : std::pair<double, double>{0, 0};
     return Reply::Rows(RowsOf({"exchange_type", "stock_account", "stock_code", "stock_name", "stock_type",
-                               "enable_amount", "current_amount", "store_unit", "close_price", "last_price",
-                               "money_type"},
-                              {{exchangeType, StockAccount(*c, exchangeType), code, name, type, enable, enable, 1,
-                                quote.first, quote.second, "0"}}));
+                               "enable_amount", "enable_amount2", "current_amount", "store_unit", "close_price",
+                               "last_price", "money_type"},
+                              {{exchangeType, StockAccount(*c, exchangeType), code, name, type, enable, enable, enable,
+                                1, quote.first, quote.second, "0"}}));
   });
   // The fund-code information: the main fund, the status and the units.
   Define(112303, [this](const Request& r) {

@@ -83,6 +83,12 @@ struct SimOrder {
   std::string searchFlag = "0";
   std::string positionStr;
   std::string returnInfo;  // what the last status query or re-send answered
+  // An ETF creation or redemption: the component shares it moved (the
+  // holdings a reversal gives back), the registrar's confirmation serial
+  // number ("" until confirmed) and its clear flag ("1" once reversed).
+  std::vector<std::pair<std::string, double>> components;
+  std::string taSerialNo;
+  std::string clearFlag = "0";
 };
 
 // One component stock of an ETF's basket.
