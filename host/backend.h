@@ -25,7 +25,7 @@ struct Request {
 
 // How the channel answers a request.
 struct Reply {
-  enum class Kind { Answer, Error, NoAnswer, SendFailure, Unreadable };
+  enum class Kind { Answer, Error, NoAnswer, SendFailure, Unreadable, UnreadableBody };
   Kind kind = Kind::Answer;
   Packet rows;                 // Answer: the answer packet
   std::int32_t errorNo = 0;    // Error: the back end's error; SendFailure: the channel's
@@ -62,6 +62,12 @@ struct Reply {
   static Reply Garbled() {
     Reply r;
     r.kind = Kind::Unreadable;
+    return r;
+  }
+  // A readable frame with return code 0 whose body is no packet.
+  static Reply GarbledBody() {
+    Reply r;
+    r.kind = Kind::UnreadableBody;
     return r;
   }
 };

@@ -16,6 +16,9 @@ std::string EncodeReply(const Reply& r) {
                  Column{"error_pathinfo", ColType::Str, 2000}};
     p.rows.push_back({rt::Variant(std::to_string(r.errorNo)), rt::Variant(r.errorInfo), rt::Variant(r.errorPath)});
     f.body = p.Encode();
+  } else if (r.kind == Reply::Kind::UnreadableBody) {
+    f.returnCode = 0;
+    f.body = "no packet";
   } else {
     f.returnCode = 0;
     f.body = r.rows.Encode();

@@ -1,6 +1,8 @@
 #include "frame/busiform.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "forms/application.h"
@@ -8,6 +10,7 @@
 #include "frame/faceaudit.h"
 #include "frame/hostservices.h"
 #include "frame/utils.h"
+#include "frame/waitpump.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/files.h"
@@ -77,29 +80,97 @@ std::uint32_t DeferredCloseMessage() {
   return m;
 }
 
+// The message through which the clicks held during a wait come back.
+std::uint32_t HeldClickMessage() {
+  static const std::uint32_t m = Application().RegisterWindowMessage("TBusiForm.HeldClick");
+  return m;
+}
+
 }  // namespace
 
 void SetClientViewerFactory(TClientViewerFactory factory) { g_viewerFactory = factory; }
 TClientViewerFactory ClientViewerFactory() { return g_viewerFactory; }
 
-// While a window waits for an answer it counts as waiting; when the outermost
-// wait is over, the closes asked for meanwhile are posted back to it.
-class TBusiForm::WaitScope {
- public:
-  explicit WaitScope(TBusiForm* f) : f_(f) { ++f_->waiting_; }
-  ~WaitScope() {
-    if (--f_->waiting_ == 0) f_->PostDeferredCloses();
-  }
-  WaitScope(const WaitScope&) = delete;
-  WaitScope& operator=(const WaitScope&) = delete;
+// The windows whose operations run, the innermost last.
+std::vector<TBusiForm*>& RunningOperations() {
+  static std::vector<TBusiForm*> running;
+  return running;
+}
 
- private:
-  TBusiForm* f_;
-};
+TBusiForm::TOperation::TOperation(TBusiForm* form) : form_(form) { form_->BeginOperation(); }
+TBusiForm::TOperation::~TOperation() { form_->EndOperation(); }
+
+TBusiForm::TWait::TWait(TBusiForm* form) : operation_(form), form_(form) { ++form_->waiting_; }
+TBusiForm::TWait::~TWait() { --form_->waiting_; }
+
+void TBusiForm::BeginOperation() {
+  if (operations_++ == 0) pumpDepth_ = Application().PumpDepth();
+  RunningOperations().push_back(this);
+}
+
+void TBusiForm::EndOperation() {
+  std::vector<TBusiForm*>& running = RunningOperations();
+  for (auto it = running.rbegin(); it != running.rend(); ++it) {
+    if (*it == this) {
+      running.erase(std::next(it).base());
+      break;
+    }
+  }
+  if (--operations_ == 0 && waiting_ == 0) PostDeferred();
+}
+
+bool TBusiForm::KeepsCloses() const {
+  return Waiting() || !deferredCloses_.empty() || (Busy() && Application().PumpDepth() > pumpDepth_);
+}
+
+TBusiForm* TBusiForm::RunningOperation() {
+  const std::vector<TBusiForm*>& running = RunningOperations();
+  return running.empty() ? nullptr : running.back();
+}
+
+void PumpWaitMessages() {
+  TBusiForm* running = TBusiForm::RunningOperation();
+  if (!running) {
+    Application().ProcessMessages();
+    return;
+  }
+  TBusiForm::TWait wait(running);
+  Application().ProcessMessages();
+}
+
+bool TBusiForm::TActionGuard::EnterHandler(TComponent* sender, bool validation) {
+  // The form's own events (shown, closed, destroyed) are no operator action.
+  if (sender == form_) {
+    admitted_.push_back(false);
+    return true;
+  }
+  if (form_->Waiting()) {
+    auto* button = dynamic_cast<TButton*>(sender);
+    if (button && button->Cancel && !validation) {
+      // Cancel may close the window: it comes back when the operation is over.
+      form_->heldClicks_.push_back(button->Name());
+    } else if (button || validation) {
+      form_->RefuseWhileWaiting();
+    }
+    return false;
+  }
+  admitted_.push_back(true);
+  form_->BeginOperation();
+  return true;
+}
+
+void TBusiForm::TActionGuard::LeaveHandler() {
+  bool began = admitted_.back();
+  admitted_.pop_back();
+  if (began) form_->EndOperation();
+}
 
 TBusiForm::TBusiForm(TComponent* owner) : TAppForm(owner) {}
 
 TBusiForm::~TBusiForm() {
+  // Freed by its owner under a running operation: no wait may name it any more.
+  std::vector<TBusiForm*>& running = RunningOperations();
+  running.erase(std::remove(running.begin(), running.end(), this), running.end());
   // F7 goes with the withdrawal of every command of the window.
   WithdrawCommand(kCmdClose);
   WithdrawCommand(kCmdClientInfo);
@@ -134,7 +205,7 @@ void TBusiForm::InitBizForm() {
 }
 
 void TBusiForm::CloseBizForm() {
-  if (Waiting()) {
+  if (KeepsCloses()) {
     DeferClose(DeferredCloseMessage());
     return;
   }
@@ -143,6 +214,10 @@ void TBusiForm::CloseBizForm() {
 }
 
 void TBusiForm::OnHotKey(int commandId) {
+  if (Waiting() && commandId != kCmdClose) {
+    RefuseWhileWaiting();
+    return;
+  }
   TAppForm::OnHotKey(commandId);
   switch (commandId) {
     case kCmdClose: CloseBizForm(); break;
@@ -156,14 +231,23 @@ void TBusiForm::OnHotKey(int commandId) {
 std::string TBusiForm::GetModuleName() const { return sys::ExtractFileName(sys::ModuleFileOf(&kModuleAnchor)); }
 
 void TBusiForm::WndProc(TMessage& msg) {
-  // A close asked for while the window waits for an answer would free or hide
-  // it under the wait: it is kept and comes back when the wait is over.
-  if (Waiting() && (msg.Msg == WM_CLOSE || msg.Msg == CM_RELEASE)) {
+  // A close asked for while the window waits, or that the message loop brings
+  // while an operation runs, would free or hide the window under that
+  // operation: it is kept and comes back when the operation is over. The
+  // operation's own close (Cancel) goes at once.
+  if ((msg.Msg == WM_CLOSE || msg.Msg == CM_RELEASE) && KeepsCloses()) {
     DeferClose(msg.Msg);
     return;
   }
   if (msg.Msg == DeferredCloseMessage()) {
     CloseBizForm();
+    return;
+  }
+  if (msg.Msg == HeldClickMessage()) {
+    std::vector<std::string> clicks;
+    clicks.swap(heldClicks_);
+    for (const std::string& name : clicks)
+      if (auto* button = dynamic_cast<TButton*>(FindComponent(name))) button->Click();
     return;
   }
   TAppForm::WndProc(msg);
@@ -175,11 +259,13 @@ void TBusiForm::DeferClose(std::uint32_t msg) {
   deferredCloses_.push_back(msg);
 }
 
-void TBusiForm::PostDeferredCloses() {
+void TBusiForm::PostDeferred() {
+  // Posted, not run: the code that ran the operation goes on with a whole
+  // window and what was kept follows once it is done. Held clicks first: a
+  // close comes after them.
+  if (!heldClicks_.empty()) Application().PostMessage(Handle(), HeldClickMessage(), 0, 0);
   std::vector<std::uint32_t> closes;
   closes.swap(deferredCloses_);
-  // Posted, not run: the code that waited goes on with a whole window and the
-  // closes follow once it is done.
   for (std::uint32_t m : closes) Application().PostMessage(Handle(), m, 0, 0);
 }
 
@@ -207,6 +293,9 @@ void TBusiForm::PacketCopyFailed() { MsgBox("请求数据包复制失败,请求�
 // ---- the field store
 
 void TBusiForm::ResetFields() {
+  // Only the running operation changes the store, and it does not run while
+  // it waits.
+  if (Waiting()) return;
   const TRCommonInfo& c = CommonInfo;
   Fields.clear();
   SetField("user_type", c.LoginType ? std::string(1, c.LoginType) : std::string());
@@ -222,6 +311,7 @@ void TBusiForm::ResetFields() {
 }
 
 void TBusiForm::SetField(const std::string& name, const rt::Variant& value) {
+  if (Waiting()) return;
   try {
     std::string n = rt::Trim(name);
     bool found = false;
@@ -297,12 +387,13 @@ bool TBusiForm::FillPacketFromFields(int& branch) {
 
 int TBusiForm::SendAndWait(int timeout, bool showError) {
   if (refused_ || RefuseWhileWaiting()) return -1;
-  WaitScope waiting(this);
+  answerRead_ = false;
   IBizPacker* packer = GetBizPacker();
   IBizUnpacker* reader = GetBizUnpacker();
   IW4Packer* frame = GetCommPacker();
   IW4Unpacker* answer = GetCommUnpacker();
   ICommChannel* comm = GetComm();
+  TWait waiting(this);
   if (!packer || !reader || !frame || !answer || !comm) {
     HostObjectsMissing();
     return -1;
@@ -350,7 +441,12 @@ int TBusiForm::SendAndWait(int timeout, bool showError) {
     // An unreadable answer is never a success.
     return no != 0 ? no : -1;
   }
-  reader->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize());
+  if (!reader->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize())) {
+    // An answer whose body cannot be read says nothing, success least of all.
+    MsgBox("数据包接收失败\n\r错  误  号:-1\n\r错误信息:应答数据无法读取", kWarning, kInfoIcon);
+    return -1;
+  }
+  answerRead_ = true;
   int result = answer->GetReturnCode();
   if (result != 0 && showError) ShowBizError();
   return result;
@@ -436,7 +532,7 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
   char prior = FirstChar(GetField("audit_action", 'S').ToStr());
   SetField("function_id", functionId);
   int r = SubmitAudit('0');
-  if (showError && !IsAuditCode(r)) ShowBizError();
+  if (showError && !IsAuditCode(r) && AnswerRead()) ShowBizError();
 
   if (r == kCounterAudit) {
     // "...=<process id>,...=<auditor>]"
@@ -465,7 +561,7 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
       AuditConfirmed = true;
       SetField("audit_action", "2");
       r = SubmitAudit('0');
-      if (showError && !IsAuditCode(r)) ShowBizError();
+      if (showError && !IsAuditCode(r) && AnswerRead()) ShowBizError();
     }
   }
 
@@ -490,7 +586,7 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
         if (auto v = rt::TryStrToInt(rest)) level = *v;
       }
       MsgBox("本操作需要第" + rt::IntToStr(level) + "级复核后才能执行！", kWarning, kInfoIcon);
-    } else if (showError && r != 0) {
+    } else if (showError && r != 0 && AnswerRead()) {
       ShowBizError();
     }
   }
@@ -498,6 +594,7 @@ int TBusiForm::RunAuditCheck(int functionId, bool showError, bool showLevelMessa
 }
 
 int TBusiForm::SubmitAudit(char auditCheck) {
+  answerRead_ = false;
   IBizPacker* p = nullptr;
   IW4Packer* frame = nullptr;
   if (!ReadyToPack(p, frame)) return -1;

@@ -60,12 +60,54 @@ class TBusiForm : public TAppForm {
   void BeginRequestPacket();
   void ShowBizError();
   void PumpMessages(HWND window);
-  // True while the window waits for an answer: it refuses new requests then
-  // and keeps a close asked for until the wait is over.
+  // True when the last SendAndWait read an answer into the reader (what
+  // ShowBizError shows); false after a send failure, a time-out or an answer
+  // that could not be read.
+  bool AnswerRead() const { return answerRead_; }
+
+  // ---- the operation guard
+  // An operation of the window runs from an operator action (a handler of one
+  // of its controls or timers, a hot key) or a request until it returns. While
+  // it waits (for an answer, a file lock, a device: whatever pumps messages,
+  // see TWait) the window is waiting, and what the pump delivers meanwhile
+  // cannot touch what the operation uses: operator actions are refused (the
+  // Cancel button's click is held), requests are refused, the field store
+  // does not change, and a close is kept. Held clicks and kept closes come
+  // back, posted, once the operation has ended.
+  class TOperation {
+   public:
+    explicit TOperation(TBusiForm* form);
+    ~TOperation();
+    TOperation(const TOperation&) = delete;
+    TOperation& operator=(const TOperation&) = delete;
+
+   private:
+    TBusiForm* form_;
+  };
+  // A wait of the running operation (or of a request made outside any): the
+  // window waits for as long as the scope lives.
+  class TWait {
+   public:
+    explicit TWait(TBusiForm* form);
+    ~TWait();
+    TWait(const TWait&) = delete;
+    TWait& operator=(const TWait&) = delete;
+
+   private:
+    TOperation operation_;
+    TBusiForm* form_;
+  };
+  // True while an operation of the window runs.
+  bool Busy() const { return operations_ > 0; }
+  // True while the running operation waits.
   bool Waiting() const { return waiting_ > 0; }
+  // The window whose operation runs innermost, or null: the one a wait that
+  // knows no window (a file lock) belongs to.
+  static TBusiForm* RunningOperation();
   // Shows why a request is refused while the window waits; true when refused.
   // Whatever the window sends on its own channel asks this first.
   bool RefuseWhileWaiting();
+  THandlerGuard* HandlerGuard() override { return &guard_; }
 
   // ---- the audit procedure
   int RunAuditCheck(int functionId, bool showError, bool showLevelMessage, const std::string& caption1,
@@ -100,10 +142,25 @@ class TBusiForm : public TAppForm {
   int EvaluationFunctionId = 0;
 
  private:
-  class WaitScope;
-  // Keeps a close message (or CloseBizForm) for the end of the wait.
+  // Lets the window's handlers in unless the window waits.
+  class TActionGuard : public THandlerGuard {
+   public:
+    explicit TActionGuard(TBusiForm* form) : form_(form) {}
+    bool EnterHandler(TComponent* sender, bool validation) override;
+    void LeaveHandler() override;
+
+   private:
+    TBusiForm* form_;
+    std::vector<bool> admitted_;  // per handler running: whether it began an operation
+  };
+  // Keeps a close message (or CloseBizForm) for the end of the operation.
   void DeferClose(std::uint32_t msg);
-  void PostDeferredCloses();
+  void BeginOperation();
+  void EndOperation();
+  // True when a close asked for now is to be kept: the window waits, or the
+  // close came through a pump inside the running operation.
+  bool KeepsCloses() const;
+  void PostDeferred();
   void PacketCopyFailed();
   void HostObjectsMissing();
   // The packer and frame packer of a request the window packs itself; false
@@ -114,9 +171,14 @@ class TBusiForm : public TAppForm {
   bool HasCurrentClient() const;
   TCustomForm* TipTargetForm();
 
+  int operations_ = 0;
   int waiting_ = 0;
+  int pumpDepth_ = 0;  // the application's when the outermost operation began
   bool refused_ = false;
+  bool answerRead_ = false;
   std::vector<std::uint32_t> deferredCloses_;
+  std::vector<std::string> heldClicks_;  // names of the buttons
+  TActionGuard guard_{this};
 };
 
 // Checks a second operator for a counter audit (function 121042).

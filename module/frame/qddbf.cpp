@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "forms/application.h"
+#include "frame/waitpump.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/clock.h"
@@ -291,9 +291,10 @@ void TQdDBF::Lock() {
     sys::TLockResult r = fd_ < 0 ? sys::TLockResult::Failed : sys::TryLockRange(fd_, LockStart, LockLength);
     if (r == sys::TLockResult::Locked) return;
     if (r == sys::TLockResult::Failed || sys::TicksSince(start) >= LockTimeout) Fail("加锁失败");
-    // Keep the user interface alive while another writer holds the lock, and
-    // let a little time pass rather than spin.
-    Application().ProcessMessages();
+    // Keep the user interface alive while another writer holds the lock (the
+    // running operation waits meanwhile), and let a little time pass rather
+    // than spin.
+    PumpWaitMessages();
     sys::Clock().Wait(LockRetryInterval);
   }
 }

@@ -13,8 +13,9 @@ const char kWaitText[] = "正在等待客户评价，请稍等......";
 
 // The device's rating, or the fallback when the client gave none in time or the
 // device failed (either of its calls raising). The wait box is shown for the
-// wait and hidden however it ends.
-int TakeRating(IRatingDevice* device) {
+// wait and hidden however it ends; the window waits meanwhile (the device may
+// handle messages while the client rates).
+int TakeRating(TBusiForm* form, IRatingDevice* device) {
   std::intptr_t handle;
   try {
     handle = device->RatingHandle();
@@ -26,6 +27,7 @@ int TakeRating(IRatingDevice* device) {
   std::fill(std::begin(block), std::end(block), std::uint8_t{0});
   int rating;
   try {
+    TBusiForm::TWait waiting(form);
     rating = device->WaitForRating(handle, block, kEvaluationTimeoutMs) ? block[kEvaluationBlockSize - 1]
                                                                         : kRatingNotGiven;
   } catch (...) {
@@ -48,7 +50,7 @@ bool WaitClientEvaluation(TBusiForm* Form, int FunctionId, int JoinSerialNo, con
   auto* device = dynamic_cast<IRatingDevice*>(Form->GetService("G_Cact"));
   if (!device) return false;
 
-  const int rating = TakeRating(device);
+  const int rating = TakeRating(Form, device);
 
   if (JoinSerialNo == -1) JoinSerialNo = AnswerInt(Form->GetBizUnpacker(), "serial_no");
   Form->BeginRequestPacket();

@@ -72,8 +72,16 @@ bool TApplication::PostMessage(HWND handle, std::uint32_t m, WPARAM w, LPARAM l)
   return true;
 }
 
+namespace {
+struct Depth {
+  int& n;
+  explicit Depth(int& d) : n(d) { ++n; }
+  ~Depth() { --n; }
+};
+}  // namespace
+
 void TApplication::ProcessMessages() {
-  ++dispatching_;
+  Depth depth(dispatching_);
   RunTimers();
   // Messages posted while these are handled wait for the next round, so a
   // window posting to itself cannot hold the loop.
@@ -83,7 +91,6 @@ void TApplication::ProcessMessages() {
     queue_.pop_front();
     Deliver(p.handle, p.msg);
   }
-  --dispatching_;
 }
 
 bool TApplication::HandleOneMessage(HWND handle) {
@@ -91,6 +98,7 @@ bool TApplication::HandleOneMessage(HWND handle) {
     if (it->handle == handle) {
       Posted p = *it;
       queue_.erase(it);
+      Depth depth(dispatching_);
       Deliver(p.handle, p.msg);
       return true;
     }

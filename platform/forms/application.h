@@ -81,6 +81,10 @@ class TApplication {
   // Takes one pending message of that window and handles it; false when none.
   bool HandleOneMessage(HWND handle);
   std::size_t PendingMessages() const { return queue_.size(); }
+  // How many pumps (ProcessMessages, HandleOneMessage) are handling messages
+  // now, one inside the other: what runs at a greater depth than some code
+  // came through a pump inside that code.
+  int PumpDepth() const { return dispatching_; }
   std::size_t PendingMessages(HWND handle) const;
 
   // Registered message names: one number per name (from 0xC000), the same

@@ -5,6 +5,8 @@
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 
+THandlerGuard::~THandlerGuard() = default;
+
 void THandlerTable::Fail(const std::string& what) { throw rt::Exception(what); }
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {

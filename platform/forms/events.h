@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <variant>
 
 #include "forms/types.h"
@@ -25,6 +27,21 @@ using TKeyPressEvent = std::function<void(TComponent* Sender, char& Key)>;
 using TColumnClickEvent = std::function<void(TComponent* Sender, TListColumn* Column)>;
 using TSelectItemEvent = std::function<void(TComponent* Sender, TListItem* Item, bool Selected)>;
 using TSectionClickEvent = std::function<void(TComponent* Sender, THeaderSection* Section)>;
+
+// Something that lets a form's handlers in, or not: a form that must refuse its
+// handlers at times (a business window waiting for an answer) gives one, and
+// every handler its layout binds runs through it. Ours: the form library the
+// module was written for has no such hook; each handler would test it itself.
+class THandlerGuard {
+ public:
+  virtual ~THandlerGuard();
+  // Before a handler runs, with the component that raised the event and
+  // whether the handler validates an input. False refuses the event: the
+  // handler does not run and a validation is refused.
+  virtual bool EnterHandler(TComponent* sender, bool validation) = 0;
+  // After a handler that was let in, however it ended.
+  virtual void LeaveHandler() = 0;
+};
 
 // Handlers and fields a form class declares for its layout. Loading a layout
 // fails loudly on a handler the table does not know, on a handler of another
@@ -73,15 +90,20 @@ class THandlerTable {
     Handler_(name, TSectionClickEvent([obj, m](TComponent* s, THeaderSection* h) { (obj->*m)(s, h); }));
   }
 
-  // The handler of that name and type; raises rt::Exception otherwise.
+  // The handler of that name and type (through the guard, when there is one);
+  // raises rt::Exception otherwise.
   template <typename T>
   T Get(const std::string& name) const {
     auto it = handlers_.find(name);
     if (it == handlers_.end()) Fail("unknown handler " + name);
-    if (auto* p = std::get_if<T>(&it->second)) return *p;
+    if (auto* p = std::get_if<T>(&it->second)) return guard_ ? Guarded(*p) : *p;
     Fail("handler " + name + " does not fit its event");
     return T();
   }
+
+  // Every handler handed out afterwards runs through the guard (which must
+  // live as long as the handlers do).
+  void SetGuard(THandlerGuard* guard) { guard_ = guard; }
 
   // A component field to be bound by name after loading:
   // table.Field("hedStockCode", hedStockCode).
@@ -97,6 +119,26 @@ class THandlerTable {
 
  private:
   [[noreturn]] static void Fail(const std::string& what);
+
+  template <typename... A>
+  std::function<void(A...)> Guarded(std::function<void(A...)> fn) const {
+    THandlerGuard* guard = guard_;
+    return [guard, fn = std::move(fn)](A... a) {
+      constexpr bool validation = std::is_same_v<std::function<void(A...)>, TValidateEvent>;
+      TComponent* sender = std::get<0>(std::forward_as_tuple(a...));
+      if (!guard->EnterHandler(sender, validation)) {
+        if constexpr (validation) std::get<1>(std::forward_as_tuple(a...)) = false;
+        return;
+      }
+      struct Leave {
+        THandlerGuard* g;
+        ~Leave() { g->LeaveHandler(); }
+      } leave{guard};
+      fn(a...);
+    };
+  }
+
+  THandlerGuard* guard_ = nullptr;
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::function<bool(TComponent*)>> fields_;
 };

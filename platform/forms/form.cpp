@@ -20,6 +20,7 @@ void TCustomForm::BeforeDestruction() {
 void TCustomForm::LoadLayout(const TLayoutNode& layout, const TClassRegistry& classes) {
   THandlerTable table;
   DeclareLayout(table);
+  table.SetGuard(HandlerGuard());
   LayoutLoader::Apply(*this, layout, classes, table);
   if (OnCreate) OnCreate(this);
 }

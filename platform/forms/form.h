@@ -23,6 +23,8 @@ class TCustomForm : public TWinControl {
   // property, handler or field the layout and the form do not agree on.
   void LoadLayout(const TLayoutNode& layout, const TClassRegistry& classes);
   virtual void DeclareLayout(THandlerTable&) {}
+  // What the handlers the layout binds run through; none by default.
+  virtual THandlerGuard* HandlerGuard() { return nullptr; }
 
   void Show();
   void Hide();

@@ -40,6 +40,21 @@ std::string TempDir::Write(const std::string& relative, const std::string& bytes
   return f;
 }
 
+// A window of the test's own: each message posted to it runs one call.
+class TestHost::Caller : public TWinControl {
+ public:
+  Caller() : TWinControl(nullptr) {}
+  static constexpr std::uint32_t kCall = WM_USER + 0x7E1;
+  void WndProc(TMessage& m) override {
+    if (m.Msg != kCall) return TWinControl::WndProc(m);
+    if (calls.empty()) return;
+    std::function<void()> fn = std::move(calls.front());
+    calls.erase(calls.begin());
+    fn();
+  }
+  std::vector<std::function<void()>> calls;
+};
+
 TestHost::TestHost() : TestHost(host::HostProfile::Sample()) {}
 
 namespace {
@@ -65,6 +80,7 @@ TestHost::TestHost(const host::HostProfile& profile) {
 }
 
 TestHost::~TestHost() {
+  if (caller_) TComponent::Free(caller_.release());
   host.reset();
   ForgetModuleState();
   Application().ProcessMessages();
@@ -89,6 +105,12 @@ TCustomForm* TestHost::OpenEntry(const std::string& name, int menuId) {
 }
 
 void TestHost::Pump() { Application().ProcessMessages(); }
+
+void TestHost::Later(std::function<void()> fn) {
+  if (!caller_) caller_ = std::make_unique<Caller>();
+  caller_->calls.push_back(std::move(fn));
+  Application().PostMessage(caller_->Handle(), Caller::kCall, 0, 0);
+}
 
 bool TestHost::PressHotKey(std::uint16_t key, int menuId) {
   bool r = Layout(menuId)->PressHotKey(key);

@@ -2,6 +2,7 @@
 // The test host every window test builds on: a reference host over a scripted
 // back end, a scripted UI driver, a clock that only moves when told (or when
 // somebody waits on it) and a host folder of its own. See docs/testing.md.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,10 @@ class TestHost {
   TCustomForm* OpenEntry(const std::string& name, int menuId = 830303);
   // Handles every pending message.
   void Pump();
+  // Runs fn when the message loop next handles messages: what the operator (or
+  // the host) does while a window pumps, for instance during a wait. Calls
+  // still pending when the test host goes are dropped.
+  void Later(std::function<void()> fn);
   // A hot key pressed in a layout window.
   bool PressHotKey(std::uint16_t key, int menuId = 830303);
 
@@ -63,6 +68,10 @@ class TestHost {
   sys::ManualClock clock;
   TempDir dir;
   std::unique_ptr<host::Host> host;
+
+ private:
+  class Caller;
+  std::unique_ptr<Caller> caller_;
 };
 
 // ---- driving a window by component name (raises std::runtime_error when the

@@ -27,6 +27,12 @@ struct Audit : ::testing::Test {
     return w->RunAuditCheck(kSplit, showError, showLevel, "", "", ' ', "", "", ' ');
   }
   std::vector<host::Request> Audits() const { return t.backend.RequestsOf(121000); }
+  void DeclareOld() {
+    IBizPacker* p = w->GetBizPacker();
+    p->BeginPack();
+    p->AddIntField("op_branch_no");
+    p->EndPack();
+  }
   // The auditor types a password and presses OK; the dialog's own result stands.
   void SignIn(const std::string& password, int* modalResult = nullptr) {
     t.ui.OnModal("TfrmFaceAudit", [=](TCustomForm& f) {
@@ -197,6 +203,40 @@ TEST_F(Audit, AFailedRegistrationStopsThere) {
   EXPECT_EQ(Run(), 999);
   EXPECT_EQ(t.backend.FunctionIds(), (std::vector<std::int32_t>{121000, kSplit}));
   EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"错  误  号:999\n\r错误信息:登记失败"}));
+}
+
+// The back end's error is shown only from an answer the submission read: a
+// submission that failed in transport shows its transport message alone, never
+// the error an older request left in the reader.
+TEST_F(Audit, ASubmissionWithoutAnAnswerShowsOnlyItsTransportMessage) {
+  struct Case {
+    const char* name;
+    bool registrationFirst;  // the final submission fails, after a registration
+    host::Reply reply;
+    std::string text;
+  } cases[] = {
+      {"send failure", false, host::Reply::SendFails(-5, "网络连接已断开"),
+       "数据包发送失败\n\r错  误  号:-5\n\r错误信息:网络连接已断开"},
+      {"time-out", false, host::Reply::Silent(), "数据包接收失败\n\r错  误  号:-103\n\r错误信息:接收应答超时"},
+      {"unreadable frame", false, host::Reply::Garbled(), "-201:应答数据包格式错误"},
+      {"final submission times out", true, host::Reply::Silent(),
+       "数据包接收失败\n\r错  误  号:-103\n\r错误信息:接收应答超时"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An older request's error stays in the reader.
+    t.backend.On(250300, host::Reply::Fail(-77, "上一笔请求的错误"));
+    DeclareOld();
+    ASSERT_EQ(w->SendRequest(250300, 0, false, false, 0), -77);
+    t.ui.Clear();
+    if (c.registrationFirst) {
+      t.backend.On(121000, host::Reply::Fail(120182, "登记"));
+      t.backend.On(kSplit, host::Reply::Empty());
+    }
+    t.backend.On(121000, c.reply);
+    EXPECT_NE(Run(), 0);
+    EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{c.text}));
+  }
 }
 
 TEST_F(Audit, OtherAnswersShowTheBackEndErrorWhenAsked) {

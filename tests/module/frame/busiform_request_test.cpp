@@ -198,6 +198,8 @@ TEST_F(Sending, TransportFailuresAreShownWhateverShowErrorSays) {
       {host::Reply::Garbled(), -201, -201, "-201:应答数据包格式错误"},
       // A reader that fails without a number never makes it a success.
       {host::Reply::Garbled(), 0, -1, "0:应答数据包格式错误"},
+      // A readable frame that says 0 over a body that is no packet is no success.
+      {host::Reply::GarbledBody(), -201, -1, "数据包接收失败\n\r错  误  号:-1\n\r错误信息:应答数据无法读取"},
   };
   auto* answer = dynamic_cast<host::W4Unpacker*>(w->GetCommUnpacker());
   ASSERT_NE(answer, nullptr);

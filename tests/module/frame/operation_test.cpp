@@ -1,0 +1,136 @@
+// The operation guard: while an operation of a window waits, what the message
+// loop delivers to that window cannot change or free what the operation uses.
+#include <gtest/gtest.h>
+
+#include "busiform_probe.h"
+#include "forms/application.h"
+
+namespace {
+
+const char kBusy[] = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+constexpr int kSplit = 250201;
+
+// An answer found only by the second receive attempt: the wait pumps once.
+host::Reply Late(host::Reply r = host::Reply::Empty()) {
+  r.lateAttempts = 1;
+  return r;
+}
+
+struct OperationGuard : ::testing::Test {
+  th::TestHost t;
+  probe::TfrmOperationProbe* w = probe::OpenOperationProbe(t);
+};
+
+}  // namespace
+
+TEST_F(OperationGuard, ASecondOkDuringTheAuditSendsNothingAndTheAuditedContentGoesOut) {
+  t.host->auditList.Add(kSplit);
+  t.backend.On(121000, Late());
+  th::Type(w, "hedAmount", "1000");
+  t.Later([&] {
+    th::Type(w, "hedAmount", "2000");
+    th::Click(w, "btnOK");
+  });
+  th::Click(w, "btnOK");
+
+  EXPECT_EQ(w->results, (std::vector<int>{0}));
+  EXPECT_EQ(t.backend.FunctionIds(), (std::vector<std::int32_t>{121000, kSplit}));
+  const std::vector<std::uint8_t> audited = t.backend.Last(121000).body.Get(0, "business_data").ToBytes();
+  auto store = host::Packet::Decode(audited.data(), audited.size());
+  ASSERT_TRUE(store.has_value());
+  EXPECT_EQ(store->Str("entrust_amount"), "1000");
+  EXPECT_EQ(t.backend.Last(kSplit).Str("entrust_amount"), "1000");
+  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{kBusy}));
+}
+
+// Each operator action that reaches the window while its OK waits for the
+// answer: nothing of the window's own runs, nothing is sent, and only the
+// operator's explicit commands are told why.
+TEST(OperationGuardActions, AreRefusedWhileTheWindowWaits) {
+  struct Case {
+    const char* name;
+    std::function<void(th::TestHost&, probe::TfrmOperationProbe*)> act;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"a click", [](th::TestHost&, probe::TfrmOperationProbe* w) { th::Click(w, "btnOK"); }, {kBusy}},
+      {"a click on a disabled button",
+       [](th::TestHost&, probe::TfrmOperationProbe* w) {
+         th::Get<TControl>(w, "btnOK").SetEnabled(false);
+         th::Click(w, "btnOK");
+       },
+       {}},
+      {"an Enter validation", [](th::TestHost&, probe::TfrmOperationProbe* w) { th::Enter(w, "hedAmount", "5"); },
+       {kBusy}},
+      {"typing", [](th::TestHost&, probe::TfrmOperationProbe* w) { th::Type(w, "hedAmount", "5"); }, {}},
+      {"a hot key", [](th::TestHost& t, probe::TfrmOperationProbe*) { t.PressHotKey(VK_F5); }, {kBusy}},
+      // The wait's receive attempt moves the clock past the timer's interval.
+      {"the window's timer", [](th::TestHost&, probe::TfrmOperationProbe*) {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    th::TestHost t;
+    auto* w = probe::OpenOperationProbe(t);
+    t.backend.On(kSplit, Late());
+    t.Later([&] { c.act(t, w); });
+    th::Click(w, "btnOK");
+    EXPECT_EQ(w->results, (std::vector<int>{0}));
+    EXPECT_EQ(t.backend.FunctionIds(), (std::vector<std::int32_t>{kSplit}));
+    EXPECT_EQ(w->validations + w->changes + w->ticks, 0);
+    EXPECT_EQ(t.ui.Texts(), c.shown);
+  }
+}
+
+TEST_F(OperationGuard, TheStoreIsTheOperationsWhileItWaits) {
+  t.backend.On(kSplit, Late());
+  std::string amountDuringTheWait;
+  t.Later([&] {
+    w->ResetFields();
+    w->SetField("entrust_amount", "9");
+    amountDuringTheWait = w->GetField("entrust_amount", 'S').ToStr();
+  });
+  th::Type(w, "hedAmount", "1000");
+  th::Click(w, "btnOK");
+  EXPECT_EQ(amountDuringTheWait, "1000");
+  EXPECT_EQ(w->GetField("fund_account", 'S').ToStr(), "100200");
+  w->SetField("entrust_amount", "7");  // no operation waits now
+  EXPECT_EQ(w->GetField("entrust_amount", 'S').ToStr(), "7");
+}
+
+// A close asked for during the wait stays kept through the rest of the
+// operation, even where it handles messages again (a dialog, say), and comes
+// when the operation is over.
+TEST(OperationGuardCloses, AreKeptUntilTheOperationEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(th::TestHost&, probe::TfrmOperationProbe*)> close;
+  } cases[] = {
+      {"WM_CLOSE",
+       [](th::TestHost&, probe::TfrmOperationProbe* w) { Application().PostMessage(w->Handle(), WM_CLOSE, 0, 0); }},
+      {"Release", [](th::TestHost&, probe::TfrmOperationProbe* w) { w->Release(); }},
+      {"CloseBizForm", [](th::TestHost&, probe::TfrmOperationProbe* w) { w->CloseBizForm(); }},
+      {"Esc", [](th::TestHost& t, probe::TfrmOperationProbe*) { t.PressHotKey(VK_ESCAPE); }},
+      {"Cancel", [](th::TestHost&, probe::TfrmOperationProbe* w) { th::Click(w, "btnCancel"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    th::TestHost t;
+    auto* w = probe::OpenOperationProbe(t);
+    bool destroyed = false;
+    int closes = 0;
+    w->OnClose = [&](TComponent*, TCloseAction&) { ++closes; };
+    w->OnDestroy = [&](TComponent*) { destroyed = true; };
+    std::vector<bool> openAfterTheWait;
+    w->afterSend = [&] {
+      t.Pump();
+      openAfterTheWait.push_back(!destroyed && closes == 0 && w->Visible() && w->cancels == 0);
+    };
+    t.backend.On(kSplit, Late());
+    t.Later([&] { c.close(t, w); });
+    th::Click(w, "btnOK");
+    EXPECT_EQ(openAfterTheWait, (std::vector<bool>{true}));
+    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(t.ui.Texts().empty());
+    t.Pump();
+    EXPECT_TRUE(destroyed || closes > 0);
+  }
+}
