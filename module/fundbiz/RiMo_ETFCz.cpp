@@ -105,24 +105,30 @@ void TfrmRiMo_ETFCz::sedAccountValidate(TComponent*, bool& accept) {
   accept = false;
   hedStockCode->Reset();
   hcbStkAcco->Reset();
+  // Another account: the client accepted before and his records go.
+  ForgetClient();
   accept = AccountFlow->ValidateAccount();
-  CurrentFundAccount = AccountFlow->FundAccount;
-  if (AccountFlow->Stopped == TAccountStop::EmptyAccount) ForgetClient();
+  if (AccountFlow->Stopped == TAccountStop::EmptyAccount) CurrentFundAccount = AccountFlow->FundAccount;
 }
 
 void TfrmRiMo_ETFCz::sedAccountSubAccountValidate(TComponent*, bool& accept) {
   accept = AccountFlow->ValidateSubAccount();
-  CurrentFundAccount = AccountFlow->FundAccount;
   PassResult = AccountFlow->PassResult;
   switch (AccountFlow->Stopped) {
-    case TAccountStop::EmptyAccount: ForgetClient(); break;
+    case TAccountStop::EmptyAccount:
+      ForgetClient();
+      CurrentFundAccount = AccountFlow->FundAccount;
+      break;
     // The password passed: the client's records, whatever the stock accounts.
     case TAccountStop::None:
     case TAccountStop::Holders:
+      CurrentFundAccount = AccountFlow->FundAccount;
       QueryOrders("", "", 0, "");
       ShowOrders();
       break;
-    default: break;
+    // Refused: nobody is served and nobody's records are listed (the labels
+    // keep showing whom the refusal was about).
+    default: WithdrawClient(); break;
   }
 }
 
@@ -137,7 +143,13 @@ void TfrmRiMo_ETFCz::ShowClient() {
 
 void TfrmRiMo_ETFCz::ForgetClient() {
   for (TLabel* label : {lbCustName, lbIDKind, lbID, lbFundaccount}) label->SetCaption("");
+  WithdrawClient();
+}
+
+void TfrmRiMo_ETFCz::WithdrawClient() {
   Entrust->ClientId.clear();
+  CurrentFundAccount.clear();
+  if (orders_) DisposeOrders();
 }
 
 // ---- the records
@@ -150,6 +162,9 @@ void TfrmRiMo_ETFCz::DisposeOrders() {
 void TfrmRiMo_ETFCz::QueryOrders(const std::string& exchangeType, const std::string& stockAccount, int entrustNo,
                                  const std::string& stockCode) {
   DisposeOrders();
+  // Nobody accepted (no account validated, a client refused, Cancel): no
+  // records to list.
+  if (CurrentFundAccount.empty()) return;
   TWaitQueryScope wait("正在读取数据，请等待...", 1);
   ResetFields();
   SetField("branch_no", CommonInfo.ClientBranchNo);
@@ -244,6 +259,7 @@ void TfrmRiMo_ETFCz::hedStockCodeValidate(TComponent*, bool&) {
 // ---- the reversal
 
 bool TfrmRiMo_ETFCz::SendReversal(const TRimoCX& record, int& entrustNo) {
+  if (CurrentFundAccount.empty()) return false;
   // Without an accepted client the window serves nobody: the identity of the
   // last client it served does not go with another client's record.
   const bool client = !rt::Trim(CurrentFundAccount).empty();
@@ -299,6 +315,7 @@ void TfrmRiMo_ETFCz::btnCancelClick(TComponent*) {
     return;
   }
   ClearAll();
+  ForgetClient();
   if (sedAccount->CanFocus()) sedAccount->SetFocus();
   hlbDeputy->ClearItems();
 }

@@ -87,7 +87,10 @@ class TfrmRiMo_ETFCz : public TBusiForm {
   const TMyList<TRimoCX>& Orders() const { return *orders_; }
 
   TQPassResult PassResult;  // of the last verification
-  // Empty when the window opens; " " once an empty account was accepted.
+  // The fund account of the client the window accepted now: empty while it
+  // accepted nobody (when it opens, after a refused client or Cancel), " "
+  // once an empty account was accepted. Records are listed and reversed only
+  // for it.
   std::string CurrentFundAccount;
 
   // Owned by the window, created at initialisation.
@@ -119,6 +122,8 @@ class TfrmRiMo_ETFCz : public TBusiForm {
   void DisposeOrders();
   // No client is accepted: nothing of the last one is shown or sent.
   void ForgetClient();
+  // No client accepted any more: his records and identity go, the labels stay.
+  void WithdrawClient();
   void ShowClient();
 
   std::unique_ptr<TMyList<TRimoCX>> orders_;

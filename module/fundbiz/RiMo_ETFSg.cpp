@@ -229,6 +229,8 @@ void TfrmRiMo_ETFSg::sedAccountValidate(TComponent*, bool& accept) {
   Entrust->QueryStockAccount.clear();
   Basket->Clear();
   lvCompStock->ClearItems();
+  // Another account withdraws the code and the number accepted before it.
+  ForgetOrder();
   accept = AccountFlow->ValidateAccount();
 }
 
@@ -247,12 +249,18 @@ void TfrmRiMo_ETFSg::ShowClient() {
 
 // ---- the ETF code
 
+void TfrmRiMo_ETFSg::ForgetOrder() {
+  btnOK->SetEnabled(false);
+  codeAccepted_ = false;
+  hedEntrustNum->Reset();
+  Entrust->EntrustAmount = 0;
+}
+
 void TfrmRiMo_ETFSg::hedStockCodeValidate(TComponent*, bool& accept) {
   lvCompStock->ClearItems();
   ClearEtfInfo();
   // A new code replaces the order: nothing of the last one may be sent.
-  btnOK->SetEnabled(false);
-  Entrust->EntrustAmount = 0;
+  ForgetOrder();
 
   ChooseStockCode(this, hedStockCode);
   Entrust->ExchangeType = FirstChar(hedStockCode->ExchangeType);
@@ -275,6 +283,7 @@ void TfrmRiMo_ETFSg::hedStockCodeValidate(TComponent*, bool& accept) {
     lbSumReplB->SetCaption(rt::IntToStr(amount) + "股");
   }
   hedEntrustNum->Reset();
+  codeAccepted_ = accept;
   if (accept) btnOK->SetEnabled(true);
 }
 
@@ -496,11 +505,22 @@ bool TfrmRiMo_ETFSg::CheckCashReplacement(std::string& message) {
 
 void TfrmRiMo_ETFSg::hedEntrustNumValidate(TComponent*, bool& accept) {
   btnOK->SetEnabled(false);
+  Entrust->EntrustAmount = 0;
+  // A number of baskets is one of the code accepted now; without one there is
+  // no basket to count.
+  if (!codeAccepted_) {
+    accept = false;
+    return;
+  }
   const std::int64_t baskets = rt::TryStrToInt64(rt::Trim(hedEntrustNum->Text())).value_or(0);
   Entrust->EntrustAmount = baskets;
   // The checks below are of the basket the back end gives now; without one
   // there is nothing to check and nothing to send.
-  if (!LoadBasket()) accept = false;
+  if (!LoadBasket()) {
+    accept = false;
+    // No basket, no total: the last one was of a basket the window no longer holds.
+    TotalCash = 0;
+  }
   ShowBasket(baskets);
   if (MenuId == kEtfCreationMenu) {
     std::string message;
@@ -532,6 +552,10 @@ void TfrmRiMo_ETFSg::btnOKClick(TComponent*) {
   } else if (redemption && e.EtfStatus != '3' && e.EtfStatus != '1') {
     MsgBox("该阶段不允许赎回委托！", "错误", 16);
     refused = true;
+  } else if ((creation || redemption) && (rt::Trim(e.FundAccount).empty() || !codeAccepted_)) {
+    // No client, or no code, accepted now: there is nobody's order to send.
+    refused = true;
+    focusAtEnd = rt::Trim(e.FundAccount).empty() ? static_cast<TWinControl*>(sedAccount) : hedStockCode;
   } else if ((creation || redemption) && (e.EntrustAmount <= 0 || !hedEntrustNum->Valid())) {
     // The number of baskets was not accepted since the code was: there is no
     // amount of the operator's to send.

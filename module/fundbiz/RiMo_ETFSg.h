@@ -121,7 +121,7 @@ class TfrmRiMo_ETFSg : public TBusiForm {
   // number of baskets entered. Read by sedAccountEnter only.
   int PanelState = 0;
   int ShownPanel = 0;
-  double TotalCash = 0;  // of the last cash check
+  double TotalCash = 0;  // of the last cash check of the basket held
 
   // Owned by the window, created at initialisation.
   std::unique_ptr<TFund> Fund;
@@ -189,5 +189,11 @@ class TfrmRiMo_ETFSg : public TBusiForm {
  private:
   // The client as the account flow loaded it.
   void ShowClient();
+  // OK disabled, the number of baskets and the order's amount reset, no code
+  // accepted: what a new account or a new code starts with.
+  void ForgetOrder();
   bool firstClear_ = false;
+  // The code its validation accepted since the last account or code; the
+  // number of baskets is accepted only for it.
+  bool codeAccepted_ = false;
 };

@@ -95,7 +95,11 @@ int TfrmRiMo_ETFUStockInfoRate::LoadPage(std::string& position, TQd08ListView* l
 void TfrmRiMo_ETFUStockInfoRate::ReloadList() {
   lvShowInfo->ClearItems();  // the records go with their rows
   std::string position = "0";
-  while (LoadPage(position, lvShowInfo) >= kPageRows) {
+  // A full page asks for the next, from the position the page ended at; a
+  // back end whose page does not move the position on would be asked for ever.
+  for (;;) {
+    const std::string before = position;
+    if (LoadPage(position, lvShowInfo) < kPageRows || position == before) break;
   }
 }
 

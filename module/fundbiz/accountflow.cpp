@@ -36,6 +36,9 @@ void TAccountFlow::Say(const TFlowMessage& how, const std::string& text) {
 
 bool TAccountFlow::ValidateAccount() {
   Stopped = TAccountStop::None;
+  // Another account: the client accepted for the last one is no longer the
+  // order's.
+  ForgetEntrustClient();
   if (Options.AcceptEmptyAccount && rt::Trim(parts_.Edit->Text()).empty()) {
     FundAccount = " ";
     Stopped = TAccountStop::EmptyAccount;
@@ -88,6 +91,8 @@ bool TAccountFlow::ValidateSubAccount() {
     if (accept && parts_.StockAccounts && parts_.Holders) accept = ListStockAccounts();
   }
   if (!CheckCredit()) accept = false;
+  // A client refused at any step is nobody's order.
+  if (!accept) ForgetEntrustClient();
   return accept;
 }
 
@@ -142,6 +147,19 @@ bool TAccountFlow::VerifyPassword() {
   // Verified, no password needed, or the operator's right used.
   if (result.CheckResult == '1' && result.NoPasswordRight != '0') return Stop(TAccountStop::Password);
   return true;
+}
+
+void TAccountFlow::ForgetEntrustClient() {
+  if (!Options.FillEntrust || !parts_.Entrust) return;
+  TEntrust& e = *parts_.Entrust;
+  e.FundAccount.clear();
+  e.Password.clear();
+  e.LocatedStockAccount.clear();
+  e.ClientId.clear();
+  e.ClientName.clear();
+  e.IdKind = '\0';
+  e.IdNo.clear();
+  e.QueryStockAccount.clear();
 }
 
 void TAccountFlow::FillEntrustClient() {

@@ -70,7 +70,8 @@ struct TAccountFlowOptions {
   // The account edit takes the focus once the password was asked.
   bool FocusAfterPassword = false;
 
-  // The client part of the TEntrust, filled once the password passed (when the
+  // The client part of the TEntrust, filled once the password passed and
+  // emptied when another account is validated or the client refused (when the
   // flow has a TEntrust): BranchNo, FundAccount, LocatedStockAccount, ClientId,
   // ClientName, IdKind, IdNo, and for a typed stock account ExchangeType and
   // QueryMode '5'.
@@ -148,6 +149,7 @@ class TAccountFlow {
   // VerifyClientPassword; the result is kept in PassResult.
   bool VerifyPassword();
   void FillEntrustClient();
+  void ForgetEntrustClient();
   // Lists the holders' stock accounts into the combo (the typed stock account
   // chosen); false when there is none.
   bool ListStockAccounts();

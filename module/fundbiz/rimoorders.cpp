@@ -185,10 +185,16 @@ TVerifiedAccount TRimoOrderForm::ReturnsAccount() const {
 }
 
 void TRimoOrderForm::hed2FundAccountValidate(TComponent*, bool& accept) {
+  // The flows go when the window closes (the re-send window) or is destroyed;
+  // a validation after that finds nothing to work with.
+  accept = false;
+  if (!returnsAccount_) return;
   accept = returnsAccount_->ValidateAccount(hedStockCode);
 }
 
 void TRimoOrderForm::hed2FundAccountSubAccountValidate(TComponent*, bool& accept) {
+  accept = false;
+  if (!returnsAccount_) return;
   accept = returnsAccount_->ValidateSubAccount();
 }
 

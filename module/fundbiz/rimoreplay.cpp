@@ -109,6 +109,8 @@ void TfrmRimoreplay::hedFundAccountChange(TComponent*) {
 
 void TfrmRimoreplay::hedFundAccountValidate(TComponent*, bool& accept) {
   accept = false;
+  // Closed: the flows and their objects are gone.
+  if (!ordersAccount_) return;
   if (!AccountTyped()) {
     GetTradeCenter();
     accept = true;
@@ -121,6 +123,8 @@ void TfrmRimoreplay::hedFundAccountValidate(TComponent*, bool& accept) {
 }
 
 void TfrmRimoreplay::hedFundAccountSubAccountValidate(TComponent*, bool& accept) {
+  accept = false;
+  if (!ordersAccount_) return;
   if (!AccountTyped()) {
     accept = true;
     return;

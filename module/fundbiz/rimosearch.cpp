@@ -57,11 +57,11 @@ void TfrmRimosearch::FormDestroy(TComponent*) {
 // ---- the first tab's account and filters
 
 void TfrmRimosearch::hedFundAccountValidate(TComponent*, bool& accept) {
-  accept = ordersAccount_->ValidateAccount(hedStockCode);
+  accept = ordersAccount_ && ordersAccount_->ValidateAccount(hedStockCode);
 }
 
 void TfrmRimosearch::hedFundAccountSubAccountValidate(TComponent*, bool& accept) {
-  accept = ordersAccount_->ValidateSubAccount();
+  accept = ordersAccount_ && ordersAccount_->ValidateSubAccount();
   if (accept) GetRimoOrderInfo();
 }
 
@@ -86,7 +86,8 @@ void TfrmRimosearch::GetRimoOrderInfo() {
     return;
   }
   ResetFields();
-  SetField("sysnode_id", withAccount ? account.SysNode : CommonInfo.ClientSysNode);
+  ordersNode_ = withAccount ? account.SysNode : CommonInfo.ClientSysNode;
+  SetField("sysnode_id", ordersNode_);
   SetField("function_id", kOrdersFunction);
   SetField("action_in", 1);
   if (withAccount) SetField("fund_account", account.FundAccount);
@@ -109,8 +110,10 @@ void TfrmRimosearch::ShowRimoOrderInfo() {
 }
 
 void TfrmRimosearch::btnSearchClick(TComponent*) {
+  // To the node the listed orders came from: the returns tab may have located
+  // another client since.
   RunTicked(
-      kStatusFunction, CommonInfo.ClientSysNode,
+      kStatusFunction, ordersNode_,
       [this](const TRimoOrderInfo& o, int result) {
         // A failure was shown by the send.
         if (result != 0) return;

@@ -4,6 +4,7 @@
 
 #include "busiform_probe.h"
 #include "forms/application.h"
+#include "locked_file.h"
 
 namespace {
 
@@ -78,6 +79,37 @@ TEST(OperationGuardActions, AreRefusedWhileTheWindowWaits) {
     EXPECT_EQ(w->validations + w->changes + w->ticks, 0);
     EXPECT_EQ(t.ui.Texts(), c.shown);
   }
+}
+
+// A lock another handle holds makes the operation wait as an answer does: the
+// window takes no action meanwhile and keeps its closes.
+TEST_F(OperationGuard, AFileLockWaitIsAWaitOfTheRunningOperation) {
+  const std::string file = th::LockedFile::MakeTable(t.dir.File("table.dbf"));
+  th::LockedFile other(file);
+  int closes = 0;
+  w->OnClose = [&](TComponent*, TCloseAction&) { ++closes; };
+  bool waited = false;
+  t.Later([&] {
+    waited = w->Waiting();
+    th::Click(w, "btnOK");
+    Application().PostMessage(w->Handle(), WM_CLOSE, 0, 0);
+  });
+  t.Later([&] { other.Release(); });
+  int closesDuringTheOperation = -1;
+  w->afterSend = [&] {
+    TQdDBF table;
+    table.SetFileName(file);
+    table.Open();
+    t.Pump();
+    closesDuringTheOperation = closes;
+  };
+  th::Click(w, "btnOK");
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(t.backend.Count(kSplit), 1);
+  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{kBusy}));
+  EXPECT_EQ(closesDuringTheOperation, 0);
+  t.Pump();
+  EXPECT_EQ(closes, 1);
 }
 
 TEST_F(OperationGuard, TheStoreIsTheOperationsWhileItWaits) {

@@ -163,6 +163,16 @@ TEST_F(FeeRate, PagesOfThirtyAreLoadedUntilOneComesShort) {
   }
 }
 
+TEST_F(FeeRate, AFullPageThatDoesNotMoveOnEndsTheLoading) {
+  // Every page the same thirty rows, ending at the same position.
+  t.backend.Always(250105, Reply::Rows(Subscriptions(0, 30)));
+  Load(30);
+  auto pages = t.backend.RequestsOf(250105);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[1].Str("position_str"), "pos29");
+  EXPECT_EQ(w->lvShowInfo->ItemCount(), 60);
+}
+
 TEST_F(FeeRate, TheStatusColumnShowsDeclaredOnlyForStatusTwo) {
   Load(3);
   EXPECT_EQ(Row(0).back(), "已申报");  // prev_status "2"

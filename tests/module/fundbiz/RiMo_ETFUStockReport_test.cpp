@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "forms/application.h"
 #include "frame/qddbf.h"
 #include "fundbiz/RiMo_ETFUStockReport.h"
+#include "locked_file.h"
 #include "system/files.h"
 #include "test_host.h"
 
@@ -459,6 +462,58 @@ TEST_F(ExportWindow, ARowTheFileCannotHoldIsNotRegistered) {
   EXPECT_NE(t.ui.Last().text.find(FilePath()), std::string::npos);
   EXPECT_EQ(Records(FilePath(), {"GPDM", "SL"}), std::vector<std::string>{"GPDM=000001 SL=100"});
   EXPECT_EQ(w->Rows().Count(), 0);
+}
+
+// Closing the window, or pressing 导出 again, while the file waits for a lock
+// that another handle holds: the run goes on with its window and its rows, no
+// second run starts, and the close comes once the run has ended.
+TEST_F(ExportWindow, WhileTheFileWaitsForItsLockTheRunKeepsItsWindow) {
+  const std::string busy = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+  const std::string done = "导出完成:共2条,成功导出2条!";
+  struct Case {
+    const char* what;
+    std::function<void(th::TestHost&, TfrmRiMo_ETFUStockReport*)> act;
+    bool closes;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"导出 again", [](th::TestHost&, TfrmRiMo_ETFUStockReport* x) { th::Click(x, "QdBitBtn1"); }, false, {busy, done}},
+      {"WM_CLOSE",
+       [](th::TestHost&, TfrmRiMo_ETFUStockReport* x) { Application().PostMessage(x->Handle(), WM_CLOSE, 0, 0); },
+       true, {done}},
+      {"取消", [](th::TestHost&, TfrmRiMo_ETFUStockReport* x) { th::Click(x, "hbtWt"); }, true, {done}},
+      {"Esc", [](th::TestHost& host, TfrmRiMo_ETFUStockReport*) { host.PressHotKey(VK_ESCAPE); }, true, {done}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!w) SetUp();
+    Fill();
+    AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}}, 0, 0);
+    th::Click(w, "QdBitBtn1");  // the file exists from now on
+    ASSERT_EQ(Records(FilePath(), {"SL"}).size(), 1u);
+
+    AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}, {"1002", "0087654321", "000002", "万科A", 200}}, 0,
+              0);
+    th::LockedFile other(FilePath());
+    bool destroyed = false;
+    w->OnDestroy = [&](TComponent*) { destroyed = true; };
+    TfrmRiMo_ETFUStockReport* window = w;
+    t.Later([&] { c.act(t, window); });
+    t.Later([&] { other.Release(); });
+    const int loads = t.backend.Count(250212);
+    t.ui.Clear();
+    th::Click(w, "QdBitBtn1");
+
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(t.backend.Count(250212), loads + 1);
+    EXPECT_EQ(Records(FilePath(), {"SL"}), (std::vector<std::string>{"SL=100", "SL=200"}));
+    EXPECT_EQ(t.ui.Texts(), c.shown);
+    // The close, then the release it asks for.
+    t.Pump();
+    t.Pump();
+    EXPECT_EQ(destroyed, c.closes);
+    if (destroyed) w = nullptr;
+    else w->OnDestroy = nullptr;
+  }
 }
 
 TEST_F(ExportWindow, CancelClosesTheWindow) {

@@ -150,6 +150,41 @@ TEST_F(EtfClientTest, StatusesAndCreditAccountsAreRefusedOnceTheClientIsShown) {
   }
 }
 
+// Another account, accepted or refused, withdraws the code, the number of
+// baskets and the client of the order before it: nothing of them goes out.
+TEST_F(EtfClientTest, AnotherAccountWithdrawsTheOrderBeforeIt) {
+  t.host->dictionary.Add("fundacct_status", "1", "冻结");
+  struct Case {
+    const char* what;
+    std::function<void(af::Client&)> second;
+    bool accepted;
+  } cases[] = {
+      {"another client accepted", [](af::Client& c) { c.fundAccount = "10002"; c.clientId = "C002"; }, true},
+      {"another client refused at the status", [](af::Client& c) { c.accountStatus = "1"; }, false},
+      {"another client refused as a credit account", [](af::Client& c) { c.assetProp = "7"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    af::AnswerClient(t.backend, client);
+    ASSERT_TRUE(EnterClient());
+    ASSERT_TRUE(EnterCode());
+    ASSERT_TRUE(EnterBaskets("3"));
+    ASSERT_TRUE(OkEnabled());
+    af::Client second;
+    c.second(second);
+    af::AnswerClient(t.backend, second);
+    EXPECT_EQ(EnterClient(second.fundAccount), c.accepted);
+    EXPECT_FALSE(OkEnabled());
+    EXPECT_EQ(th::Text(w, "hedEntrustNum"), "");
+    EXPECT_EQ(w->Entrust->EntrustAmount, 0);
+    EXPECT_EQ(w->Entrust->FundAccount, c.accepted ? second.fundAccount : "");
+    // The number typed again is of no code accepted for this account.
+    EXPECT_FALSE(EnterBaskets("3"));
+    ForceOk();
+    EXPECT_EQ(Orders(), 0);
+  }
+}
+
 TEST_F(EtfClientTest, CancelAfterAnAccountWasTypedOnlyClearsTheWindow) {
   ASSERT_TRUE(EnterClient());
   th::Click(w, "btnCancel");
@@ -222,6 +257,63 @@ TEST_F(EtfReversalClientTest, StatusRefusalsAreInformationAndListNothing) {
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"该客户资产账号状态为  冻结!!|information"}));
   EXPECT_EQ(Caption("lbCustName"), "张三");
   EXPECT_EQ(t.backend.Count(250218), 0);
+}
+
+// A second client refused at the status, the password or the client step:
+// the first client's records are gone and OK reverses nothing for anybody.
+TEST_F(EtfReversalClientTest, ARefusedSecondClientHasNoRecordsToReverse) {
+  t.host->dictionary.Add("fundacct_status", "1", "冻结");
+  struct Case {
+    const char* what;
+    std::function<void(EtfReversalClientTest&)> refuse;
+  } cases[] = {
+      {"status",
+       [](EtfReversalClientTest& x) {
+         af::Client c = x.client;
+         c.accountStatus = "1";
+         af::AnswerClient(x.t.backend, c);
+       }},
+      {"password",
+       [](EtfReversalClientTest& x) {
+         x.t.host->functions.Add(TFunctionItem{250217, "ETF冲账", "01"}, '1');
+         x.t.ui.OnModal("TframeQPASS", af::CancelPassword);
+       }},
+      {"client", [](EtfReversalClientTest& x) { x.t.backend.Always(143011, Reply::Fail(-1, "客户不存在")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    af::AnswerClient(t.backend, client);
+    af::NoPassword(t, 250217);
+    ASSERT_TRUE(th::Enter(w, "sedAccount", "10001"));
+    ASSERT_EQ(th::Get<TQd08ListBox>(w, "hlbDeputy").Items.Count(), 1);
+    c.refuse(*this);
+    EXPECT_FALSE(th::Enter(w, "sedAccount", "10001"));
+    EXPECT_EQ(w->CurrentFundAccount, "");
+    EXPECT_EQ(th::Get<TQd08ListBox>(w, "hlbDeputy").Items.Count(), 0);
+    EXPECT_EQ(w->Orders().Count(), 0);
+    t.ui.Clear();
+    th::Click(w, "btnOK");
+    EXPECT_EQ(t.backend.Count(250217), 0);
+    EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"当前没有撤单记录被选中!"}));
+    // A code typed now lists nobody's records.
+    const int queries = t.backend.Count(250218);
+    th::Enter(w, "hedStockCode", "159901");
+    EXPECT_EQ(t.backend.Count(250218), queries);
+    EXPECT_EQ(w->Orders().Count(), 0);
+  }
+}
+
+TEST_F(EtfReversalClientTest, CancelWithAnAccountForgetsTheClient) {
+  ASSERT_TRUE(th::Enter(w, "sedAccount", "10001"));
+  th::Click(w, "btnCancel");
+  EXPECT_EQ(w->CurrentFundAccount, "");
+  EXPECT_EQ(w->Entrust->ClientId, "");
+  const int queries = t.backend.Count(250218);
+  th::Enter(w, "hedStockCode", "159901");
+  EXPECT_EQ(t.backend.Count(250218), queries);
+  EXPECT_EQ(th::Get<TQd08ListBox>(w, "hlbDeputy").Items.Count(), 0);
+  th::Click(w, "btnOK");
+  EXPECT_EQ(t.backend.Count(250217), 0);
 }
 
 TEST_F(EtfReversalClientTest, AnEmptyAccountServesNoClient) {

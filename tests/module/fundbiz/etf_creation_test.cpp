@@ -141,6 +141,7 @@ TEST_F(CreationTest, RefusesCodesTheMenuDoesNotTake) {
     EXPECT_EQ(t.ui.Last().flags, 48);
     EXPECT_EQ(t.backend.Count(250109), 0);
     EXPECT_FALSE(OkEnabled());
+    ExpectNothingToOrder();
   }
 }
 
@@ -156,6 +157,7 @@ TEST_F(CreationTest, AnEmptyCodeOrAnUnknownEtfEndsTheValidationWithoutTheMenusMe
   EXPECT_EQ(t.backend.Count(250002), 0);
   EXPECT_EQ(t.backend.Count(250109), 0);
   EXPECT_FALSE(OkEnabled());
+  ExpectNothingToOrder();
 }
 
 TEST_F(CreationTest, AFailedBasketQueryRefusesTheCodeWithTheSendsMessageOnly) {
@@ -287,6 +289,22 @@ TEST_F(CreationTest, AZeroBaseFailsTheChecksAndKeepsTheTotals) {
   EXPECT_TRUE(EnterBaskets("2"));
   EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"总IOPV值为零，计算现金替代比例错\r是否确认委托"}));
   EXPECT_EQ(Caption("lbMaxBuyNum"), "总现金发生额：120.50");
+}
+
+// The total shown is of the basket the window holds: a reload that failed
+// leaves none of the basket before.
+TEST_F(CreationTest, AFailedBasketReloadShowsNoEarlierTotal) {
+  basket = {{"000001", "平安银行", 100, "1", 0.1, 0, 0, 10.0}};
+  Answer();
+  ASSERT_TRUE(EnterCode());
+  t.ui.Answer(IDYES);
+  ASSERT_TRUE(EnterBaskets("1"));
+  ASSERT_NE(Caption("lbMaxBuyNum"), "总现金发生额：0.00");
+  t.backend.Always(250109, Reply::Fail(-61, "成份股查询失败"));
+  t.ui.Clear();
+  EXPECT_FALSE(EnterBaskets("2"));
+  EXPECT_EQ(Caption("lbMaxBuyNum"), "总现金发生额：0.00");
+  EXPECT_FALSE(OkEnabled());
 }
 
 TEST_F(CreationTest, OkSendsTheCreationListsItAndPrintsItsVoucher) {

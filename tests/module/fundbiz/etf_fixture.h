@@ -127,6 +127,20 @@ struct EtfWindowTest : ::testing::Test {
   }
   std::string Caption(const std::string& label) { return th::Get<TLabel>(w, label).Caption(); }
   bool OkEnabled() { return th::Get<TQd08BitBtn>(w, "btnOK").Enabled(); }
+  // OK pressed even where the window keeps it disabled.
+  void ForceOk() {
+    th::Get<TQd08BitBtn>(w, "btnOK").SetEnabled(true);
+    th::Click(w, "btnOK");
+  }
+  int Orders() { return t.backend.Count(250215) + t.backend.Count(250216); }
+  // After a code the window refused: no number of baskets is taken and OK
+  // sends nothing.
+  void ExpectNothingToOrder() {
+    EXPECT_FALSE(EnterBaskets("2"));
+    EXPECT_FALSE(OkEnabled());
+    ForceOk();
+    EXPECT_EQ(Orders(), 0);
+  }
 
   // The vouchers print to a text file the operator names.
   std::string VoucherToFile() {

@@ -64,6 +64,7 @@ void ExpectMenuTakes(Fixture& x, const std::vector<MenuCase>& cases) {
     EXPECT_EQ(x.EnterCode(), c.refusal == nullptr);
     EXPECT_EQ(x.t.ui.Texts(), c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
     EXPECT_EQ(x.t.backend.Count(250109), c.refusal ? 0 : 1);
+    if (c.refusal) x.ExpectNothingToOrder();
   }
 }
 

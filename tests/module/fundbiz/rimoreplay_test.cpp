@@ -212,6 +212,11 @@ TEST_F(ResendWindowTest, TheReturnsTabListsEveryReturnOfTheClientItAccepted) {
 TEST_F(ResendWindowTest, ClosingFreesTheWorkingObjects) {
   th::Click(w, "btnCancel2");
   EXPECT_EQ(w->Entrust(), nullptr);
+  // Validations still on their way find nothing to work with and send nothing.
+  const std::size_t sent = t.backend.Requests().size();
+  for (const char* edit : {"hedFundAccount", "hed2FundAccount"})
+    for (const char* account : {"10001", ""}) EXPECT_FALSE(th::Enter(w, edit, account)) << edit << account;
+  EXPECT_EQ(t.backend.Requests().size(), sent);
   EXPECT_NE(w->Orders(), nullptr);
   t.Pump();
   EXPECT_EQ(t.Layout()->log.back(), "closed");

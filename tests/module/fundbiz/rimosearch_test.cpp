@@ -128,6 +128,22 @@ TEST_F(QueryWindowTest, TheStatusQueryLogsEachSuccessAndLeavesTheFailedOrderTick
   EXPECT_EQ(of::Rows(w->ListView1, true), (std::vector<int>{11}));
 }
 
+TEST_F(QueryWindowTest, TheStatusRunGoesWhereTheOrdersCameFrom) {
+  Answer({{11}});
+  ASSERT_TRUE(th::Enter(w, "hedFundAccount", "10001"));
+  // The returns tab locates a client of another node meanwhile.
+  af::Client other = client;
+  other.fundAccount = "10002";
+  other.sysnode = 7;
+  af::AnswerClient(t.backend, other);
+  ASSERT_TRUE(th::Enter(w, "hed2FundAccount", "10002"));
+  ASSERT_EQ(w->GetCommonInfo().ClientSysNode, 7);
+  of::Tick(w->ListView1, {0});
+  t.backend.On(kStatus, Reply::Rows(RowsOf({"entrust_no"}, {{901}})));
+  th::Click(w, "btnSearch");
+  EXPECT_EQ(t.backend.Last(kStatus).sysNode, client.sysnode);
+}
+
 TEST_F(QueryWindowTest, ARefusedClientHasNoOrdersLoaded) {
   Answer({{1}});
   client.clientStatus = "1";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/application.h"
+#include "locked_file.h"
 #include "verify_fixture.h"
 
 namespace {
@@ -181,6 +182,42 @@ TEST_F(CardTest, TheTimerWaitsWhileTheWindowWaitsForAnAnswer) {
   EXPECT_FALSE(CrossBranch());
   // No box said the window was busy.
   EXPECT_TRUE(t.ui.dialogs.empty());
+}
+
+TEST_F(CardTest, TheTimerWaitsWhileTheWindowWaitsForAFileLock) {
+  Configs({{1403, "1"}});
+  const std::string file = th::LockedFile::MakeTable(t.dir.File("table.dbf"));
+  th::LockedFile other(file);
+  int closes = 0;
+  w->OnClose = [&](TComponent*, TCloseAction&) { ++closes; };
+  t.ui.OnModal("TframeQPASS", [&](TCustomForm& f) {
+    // The operation writes a table another program holds locked; meanwhile a
+    // second passes and the window is asked to close.
+    t.Later([&] {
+      Tick();
+      Application().PostMessage(w->Handle(), WM_CLOSE, 0, 0);
+    });
+    t.Later([&] { other.Release(); });
+    {
+      TQdDBF table;
+      table.SetFileName(file);
+      table.Open();
+    }
+    EXPECT_EQ(t.backend.Count(143053), 0);
+    EXPECT_EQ(Message(f), "请先刷二代身份证！");
+    Tick();
+    EXPECT_EQ(t.backend.Count(143053), 1);
+    EXPECT_EQ(closes, 0);
+    return PressCancel(f);
+  });
+  {
+    // The account edit's validation that asks for the card.
+    TBusiForm::TOperation validation(w);
+    EXPECT_FALSE(CrossBranch());
+  }
+  EXPECT_TRUE(t.ui.dialogs.empty());
+  t.Pump();
+  EXPECT_EQ(closes, 1);
 }
 
 TEST_F(CardTest, ACardReadWithTheAccountIsComparedWhenTheDialogOpens) {
