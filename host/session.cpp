@@ -159,6 +159,7 @@ class SessionBackEnd : public IBackEnd {
     const int n = ++result_.requests;
     if (fault_.kind != Fault::Kind::None && n == fault_.at) {
       result_.faulted = true;
+      result_.faultedFunction = request.functionId;
       onFault_(request);
       switch (fault_.kind) {
         case Fault::Kind::Transport: return Reply::SendFails(-3, "通道断开");
@@ -513,6 +514,10 @@ Session Session::Parse(const std::string& text, const std::string& name) {
     }
     if (v == "business") {
       s.business = Number(name, n, Word(rest));
+      continue;
+    }
+    if (v == "quiet") {
+      s.quietErrors.push_back(Number(name, n, Word(rest)));
       continue;
     }
     if (v == "success") {

@@ -40,6 +40,9 @@ struct Session {
   int business = 0;
   std::string successBox;
   std::string successName, successText;  // a component's text instead of a box
+  // Functions whose error answers the window's own rule leaves unshown: a run
+  // whose failed request is one of these may end without a word.
+  std::vector<std::int32_t> quietErrors;
   std::vector<SessionStep> steps;
 
   // Raises rt::Exception naming the line of a step it cannot read.
@@ -73,6 +76,7 @@ struct SessionResult {
   int performedAt = 0;                // the request (from 1) whose answer performed it
   int requests = 0;                   // requests the module sent
   bool faulted = false;               // the fault was made
+  std::int32_t faultedFunction = 0;   // the function of the failed request
   int boxesAfterFault = 0;            // boxes shown from the failed request on
   std::map<std::int32_t, int> answered;  // answers of the back end by function id
 };

@@ -267,9 +267,9 @@ bool TfrmRiMo_ETFUStockReport::LoadRows() {
   SetField("request_num", 999999999);
   SetField("position_str", "0");
   SetField("sysnode_id", TradeCenter());
-  // A load that failed is told like every other request of the run: the
-  // operator who pressed Export would otherwise see nothing at all.
-  if (CallTradeFunction(this, 250212, true, false) != 0) return false;
+  // The back end's refusal of the load ends the run without a word; a
+  // transport failure is still told by the send.
+  if (CallTradeFunction(this, 250212, false, false) != 0) return false;
 
   rows_.Clear();
   IBizUnpacker* r = GetBizUnpacker();

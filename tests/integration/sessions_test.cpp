@@ -120,8 +120,11 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
           EXPECT_TRUE(r.voucher == clean.voucher || (k > r.performedAt && r.boxesAfterFault > 0))
               << "the voucher differs\n" << Seen(r);
         } else {
-          // A failure the operator was not told of is one nobody can act on.
-          EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
+          // A failure the operator was not told of is one nobody can act on,
+          // but for an error answer the window's own rule leaves unshown.
+          const bool quiet = kind == host::Fault::Kind::ErrorAnswer &&
+                             std::count(s.quietErrors.begin(), s.quietErrors.end(), r.faultedFunction) > 0;
+          if (!quiet) EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
           if (r.boxesAfterFault > 0) ++shown;
         }
         if (!r.performed) {

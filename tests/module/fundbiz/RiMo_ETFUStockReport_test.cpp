@@ -330,13 +330,12 @@ TEST_F(ExportWindow, RefusalsWriteNothing) {
   EXPECT_TRUE(Records(FilePath(), {"WTBH"}).empty());
   EXPECT_EQ(t.backend.Count(853006), 0);
 
-  // The load's own errors end the run, told by the send.
+  // The load's own errors end the run without a word.
   t.ui.Clear();
   t.backend.On(853069, Reply::Rows(RowsOf({"useable"}, {{"1"}})));
   t.backend.On(250212, Reply::Fail(-51, "查询失败"));
   th::Click(w, "QdBitBtn1");
-  ASSERT_EQ(t.ui.dialogs.size(), 1u);
-  EXPECT_NE(t.ui.Last().text.find("查询失败"), std::string::npos);
+  EXPECT_TRUE(t.ui.dialogs.empty());
   EXPECT_EQ(t.backend.Count(250213), 0);
 }
 
