@@ -21,7 +21,15 @@ void TCustomForm::LoadLayout(const TLayoutNode& layout, const TClassRegistry& cl
   THandlerTable table;
   DeclareLayout(table);
   table.SetGuard(HandlerGuard());
-  LayoutLoader::Apply(*this, layout, classes, table);
+  // A layout that breaks off part-way leaves a form that was never built: the
+  // destruction hook it bound must not run over fields it did not bind.
+  const TNotifyEvent onDestroy = OnDestroy;
+  try {
+    LayoutLoader::Apply(*this, layout, classes, table);
+  } catch (...) {
+    OnDestroy = onDestroy;
+    throw;
+  }
   if (OnCreate) OnCreate(this);
 }
 

@@ -20,7 +20,8 @@ class TCustomForm : public TWinControl {
 
   // Builds the form from a layout: the form's own handler table (DeclareLayout)
   // binds events and fields; then OnCreate. Raises rt::Exception on a class,
-  // property, handler or field the layout and the form do not agree on.
+  // property, handler or field the layout and the form do not agree on; the
+  // OnDestroy the layout bound is then dropped again.
   void LoadLayout(const TLayoutNode& layout, const TClassRegistry& classes);
   virtual void DeclareLayout(THandlerTable&) {}
   // What the handlers the layout binds run through; none by default.

@@ -122,6 +122,30 @@ TEST_F(Entry, ABundleLayoutThatDoesNotFitIsReported) {
   EXPECT_NE(t.ui.Last().text.find("no such property"), std::string::npos);
 }
 
+// A bundle layout that breaks off part-way (its last component of a class
+// nobody knows): the window's fields after it were never bound, so none of its
+// hooks may run while the half-built window is freed.
+TEST_F(Entry, EveryWindowOfABundleLayoutThatBreaksOffIsFreedUnbuilt) {
+  for (const std::string& entry : EntryNames()) {
+    SCOPED_TRACE(entry);
+    TCustomForm* built = BizEntry(entry.c_str(), t.Layout());
+    ASSERT_NE(built, nullptr);
+    const std::string cls = built->ClassName();
+    TComponent::Free(built);
+    std::string layout;
+    ASSERT_TRUE(sys::ReadFileBytes(std::string(RIMO_SOURCE_DIR) + "/module/forms/" + cls + ".layout", layout));
+    const std::size_t last = layout.rfind(": T");
+    ASSERT_NE(last, std::string::npos);
+    layout.replace(last + 2, layout.find('\n', last) - last - 2, "TNoSuchControl");
+    BizInit(0, t.dir.Write("res/" + entry + ".layouts", layout).c_str(), nullptr, 0);
+    t.ui.Clear();
+    EXPECT_EQ(BizEntry(entry.c_str(), t.Layout()), nullptr);
+    ASSERT_EQ(t.ui.dialogs.size(), 1u);
+    EXPECT_NE(t.ui.Last().text.find("unknown component class TNoSuchControl"), std::string::npos);
+    BizUninit();
+  }
+}
+
 TEST(BuiltInLayouts, EveryWindowClassHasOne) {
   auto classes = BuiltInLayoutClasses();
   for (const char* cls : {"TfrmRimofc", "TfrmRimohb", "TfrmRimocd", "TfrmRimozh", "TfrmRimosearch",
