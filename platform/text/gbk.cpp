@@ -28,21 +28,28 @@ Converter& Decoder() {
   return c;
 }
 
-// Length of the UTF-8 sequence at s[i]; 0 when malformed.
+std::uint32_t CodePoint(std::string_view s, std::size_t i, std::size_t n) {
+  unsigned char c = s[i];
+  std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+// Length of the UTF-8 sequence at s[i]; 0 when malformed. An overlong form, a
+// surrogate or a code point beyond U+10FFFF is malformed too: the converter
+// refuses them, so widths must not count them as the character they spell.
 std::size_t SeqLen(std::string_view s, std::size_t i) {
   unsigned char c = s[i];
   std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
   if (n == 0 || i + n > s.size()) return 0;
   for (std::size_t k = 1; k < n; ++k)
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+  if (n > 1) {
+    static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    const std::uint32_t cp = CodePoint(s, i, n);
+    if (cp < kLeast[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+  }
   return n;
-}
-
-std::uint32_t CodePoint(std::string_view s, std::size_t i, std::size_t n) {
-  unsigned char c = s[i];
-  std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-  for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
 }
 
 // Runs a converter over the whole input; an unconvertible sequence of `skip`

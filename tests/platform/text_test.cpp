@@ -43,3 +43,29 @@ TEST(Gbk, MalformedInput) {
   EXPECT_FALSE(gbk::IsValidUtf8("\xC3"));
   EXPECT_TRUE(gbk::IsValidUtf8("中"));
 }
+
+// What is not UTF-8 has the width of what the conversion makes of it: one '?'
+// per byte it cannot read.
+TEST(Gbk, MalformedUtf8IsMeasuredAsItIsConverted) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"overlong form of a character GBK has", "plain\xE0\x8E\xBCxt"},
+      {"overlong form of a letter", "\xC1\x81"},
+      {"overlong form of zero", "\xC0\x80"},
+      {"four-byte overlong form of a Chinese character", "\xF0\x8E\xB8\x80"},
+      {"surrogate", "\xED\xA0\x80"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+      {"lead byte without its continuation", "a\xE4\xB8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(gbk::IsValidUtf8(c.bytes));
+    const std::string converted = gbk::FromUtf8(c.bytes);
+    EXPECT_EQ(gbk::Width(c.bytes), converted.size());
+    EXPECT_EQ(gbk::FromUtf8(gbk::PadRight(c.bytes, 12)).size(), 12u);
+  }
+  // The largest code point and the characters around the surrogates still count.
+  EXPECT_TRUE(gbk::IsValidUtf8("\xF4\x8F\xBF\xBF\xED\x9F\xBF\xEE\x80\x80"));
+}
