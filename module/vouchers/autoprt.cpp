@@ -228,6 +228,15 @@ int TAutoPrt::LoadFormat(const std::string& section) {
   f.DefaultCR = ini_.ReadBool(s, "DefaultCR", true);
   f.Top = ini_.ReadInteger(s, "DefaultTop", 0);
   f.Left = ini_.ReadInteger(s, "DefaultLeft", 0);
+  // Margins no paper holds would print lines without end: the widest there is.
+  if (f.Top > kMaxLines) {
+    ReportTemplateError("DefaultTop=" + rt::IntToStr(f.Top));
+    f.Top = kMaxLines;
+  }
+  if (f.Left > kMaxColumns) {
+    ReportTemplateError("DefaultLeft=" + rt::IntToStr(f.Left));
+    f.Left = kMaxColumns;
+  }
   f.End = f.DefaultEnd ? std::string("\x0C") : std::string();
   formats_.push_back(f);
   lines_.assign(kMaxLines + 1, TVoucData());
@@ -353,6 +362,7 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
   const std::string key = rt::Trim(name);
   const int index = FindValue(key);
   if (index < 0) return;
+  if (w > kMaxColumns || d > kMaxColumns) throw rt::Exception("field wider than the paper");
   // What is left of a value this template line wrapped, else the value.
   auto carried = carry_.find(key);
   const std::string v = carried != carry_.end() ? carried->second : values_[index].Text;

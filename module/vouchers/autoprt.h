@@ -55,6 +55,9 @@ class TAutoPrt {
   static constexpr int kMaxValues = 500;
   static constexpr int kMaxFormats = 500;
   static constexpr int kMaxLines = 500;
+  // The widest field and left margin a template may ask for; a wider one is a
+  // template error (DefaultTop is bounded by kMaxLines the same way).
+  static constexpr int kMaxColumns = 1000;
 
   TAutoPrt();
   ~TAutoPrt();

@@ -176,6 +176,48 @@ TEST_F(VoucherTest, ATemplateErrorShowsTheLineAndKeepsWhatWasBuilt) {
   EXPECT_TRUE(SameBytes(Gbk("金额:") + "\r\n next\r\n ", out));
 }
 
+// Widths and margins no paper holds: a template error, and the voucher
+// prints what fits instead of lines without end.
+TEST_F(VoucherTest, WidthsAndMarginsBeyondThePaperAreTemplateErrors) {
+  // The text file as the printer writes these lines.
+  const auto printed = [](const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n ";
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string section;
+    std::string warning;  // after "凭条配置格式错误：\r\n"
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a field width", "count=1\r\nL1=a&n(D,999999999)b\r\n", "a&n(D,999999999)b", {"a"}},
+      {"a wrapped field width", "count=1\r\nL1=&n(-S,2000000000)\r\n", "&n(-S,2000000000)", {""}},
+      {"decimals", "count=1\r\nL1=&n(F,4,1001)|\r\n", "&n(F,4,1001)|", {""}},
+      {"the widest field", "count=1\r\nL1=&n(-D,1000)|\r\n", "", {"42" + std::string(998, ' ') + "|"}},
+      {"a left margin", "DefaultLeft=999999999\r\ncount=1\r\nL1=x\r\n", "DefaultLeft=999999999",
+       {std::string(1000, ' ') + "x"}},
+      {"a top margin", "DefaultTop=2147483647\r\ncount=0\r\n", "DefaultTop=2147483647",
+       std::vector<std::string>(TAutoPrt::kMaxLines + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.ui.Clear();
+    const bool top = c.section.find("DefaultTop") != std::string::npos;
+    WriteConfig("[S]\r\nDefaultEnd=0\r\n" + std::string(top ? "" : "DefaultTop=-1\r\n") + c.section);
+    FreeVoucherObjects();
+    AutoPrt().SetValue("n", "42");
+    const std::string out = PrintToFile("S");
+    if (c.warning.empty()) {
+      EXPECT_TRUE(t.ui.dialogs.empty());
+    } else {
+      ASSERT_EQ(t.ui.dialogs.size(), 1u);
+      EXPECT_EQ(t.ui.Last().text, "凭条配置格式错误：\r\n" + c.warning);
+    }
+    EXPECT_TRUE(SameBytes(printed(c.lines), out));
+  }
+}
+
 // ---- continuation lines
 
 TEST_F(VoucherTest, BlankingLabelsOfContinuationLines) {
