@@ -1,6 +1,7 @@
 #include "fundbiz/RiMo_ETFUStockRate.h"
 
 #include <memory>
+#include <set>
 
 #include "catalogue/flow.h"
 #include "frame/hostservices.h"
@@ -94,12 +95,12 @@ int TfrmRiMo_ETFUStockInfoRate::LoadPage(std::string& position, TQd08ListView* l
 
 void TfrmRiMo_ETFUStockInfoRate::ReloadList() {
   lvShowInfo->ClearItems();  // the records go with their rows
-  std::string position = "0";
   // A full page asks for the next, from the position the page ended at; a
-  // back end whose page does not move the position on would be asked for ever.
-  for (;;) {
-    const std::string before = position;
-    if (LoadPage(position, lvShowInfo) < kPageRows || position == before) break;
+  // back end whose pages do not move the position on, or bring it back to one
+  // asked for before, would be asked for ever.
+  std::set<std::string> asked;
+  std::string position = "0";
+  while (asked.insert(position).second && LoadPage(position, lvShowInfo) >= kPageRows) {
   }
 }
 

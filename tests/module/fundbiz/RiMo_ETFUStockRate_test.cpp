@@ -1,6 +1,7 @@
 // The fee-rate window, its filter dialog and its rate dialog.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,18 @@ TEST_F(FeeRate, AFullPageThatDoesNotMoveOnEndsTheLoading) {
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[1].Str("position_str"), "pos29");
   EXPECT_EQ(w->lvShowInfo->ItemCount(), 60);
+}
+
+// A back end whose full pages bring the position back to one asked for
+// before (pages going round): the list stops there.
+TEST_F(FeeRate, PagesGoingRoundEndAtAPositionAskedForBefore) {
+  const std::map<std::string, int> firstRowOfPage{{"0", 0}, {"pos29", 30}, {"pos59", 0}};
+  t.backend.Compute(250105, [&firstRowOfPage](const host::Request& r) {
+    return Reply::Rows(Subscriptions(firstRowOfPage.at(r.Str("position_str")), 30));
+  });
+  Filter([](TCustomForm& f) { th::Choose(&f, "hcmbTradeCenter", 1); });
+  EXPECT_EQ(t.backend.Count(250105), 3);
+  EXPECT_EQ(w->lvShowInfo->ItemCount(), 90);
 }
 
 TEST_F(FeeRate, TheStatusColumnShowsDeclaredOnlyForStatusTwo) {
