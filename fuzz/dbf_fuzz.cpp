@@ -3,6 +3,9 @@
 // rt::Exceptions; anything else is a finding.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "frame/qddbf.h"
 #include "fuzz_host.h"
@@ -43,7 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     if (dbf.FieldCount() > 0) dbf.FieldByName(dbf.GetField(0)->FieldName());
+    std::vector<std::string> posted;
+    for (int i = 0; i < dbf.FieldCount(); ++i) posted.push_back(dbf.GetField(i)->AsString());
     dbf.Post();
+    // The record posted reads back as it was written.
+    dbf.Go(dbf.RecNo());
+    for (int i = 0; i < dbf.FieldCount(); ++i)
+      if (dbf.GetField(i)->AsString() != posted[static_cast<std::size_t>(i)]) std::abort();
     ReadAll(dbf);
     dbf.Go(0);
     dbf.Zap();
