@@ -63,6 +63,10 @@ void TfrmRiMo_ETFUStockEntrust::DeclareLayout(THandlerTable& t) {
 }
 
 void TfrmRiMo_ETFUStockEntrust::ClearWindow() {
+  // An emptied window has accepted nothing.
+  if (flow_) flow_->WithdrawClient();
+  etfAccepted_ = false;
+  componentAccepted_ = false;
   sedAccount->Reset();
   sedAccount->SetText("");
   hedfStockCode->SetText("");
@@ -125,6 +129,9 @@ void TfrmRiMo_ETFUStockEntrust::FormDestroy(TComponent*) {
 
 void TfrmRiMo_ETFUStockEntrust::sedAccountValidate(TComponent*, bool& Accept) {
   Accept = false;
+  // Another account withdraws the codes and the amount accepted before it.
+  etfAccepted_ = false;
+  componentAccepted_ = false;
   hedfStockCode->SetText("");
   hedStockCode->SetText("");
   hedEntrustNum->SetText("0");
@@ -170,9 +177,13 @@ void TfrmRiMo_ETFUStockEntrust::SetOrderKind() {
 }
 
 void TfrmRiMo_ETFUStockEntrust::hedfStockCodeValidate(TComponent*, bool& Accept) {
+  // A new ETF code withdraws the component and the amount of the one before.
+  etfAccepted_ = false;
+  componentAccepted_ = false;
   ChooseStockCode(this, hedfStockCode);
   SetOrderKind();
   Accept = !rt::Trim(hedfStockCode->Text()).empty() && CheckEtfCode();
+  etfAccepted_ = Accept;
   hedStockCode->SetText("");
   hedEntrustNum->SetText("0");
   lbMaxBuyNum->SetCaption("");
@@ -222,6 +233,7 @@ bool TfrmRiMo_ETFUStockEntrust::CheckEtfCode() {
 }
 
 void TfrmRiMo_ETFUStockEntrust::hcmbBsValidate(TComponent*, bool&) {
+  componentAccepted_ = false;
   hedStockCode->SetText("");
   hedEntrustNum->SetText("0");
   lbMaxBuyNum->SetCaption("");
@@ -230,12 +242,20 @@ void TfrmRiMo_ETFUStockEntrust::hcmbBsValidate(TComponent*, bool&) {
 // ---- the component stock and its amount
 
 void TfrmRiMo_ETFUStockEntrust::hedStockCodeValidate(TComponent*, bool& Accept) {
-  ChooseStockCode(this, hedStockCode);
-  SetOrderKind();
-  Accept = !rt::Trim(hedStockCode->Text()).empty() && LoadMaxAmount(FirstChar(hcmbBs->Value()));
+  // A new component withdraws the amount accepted for the one before.
+  componentAccepted_ = false;
+  // A component is one of the ETF accepted now, for the client accepted now.
+  const bool ofOrder = ClientAccepted() && EtfAccepted();
+  if (ofOrder) {
+    ChooseStockCode(this, hedStockCode);
+    SetOrderKind();
+  }
+  Accept = ofOrder && !rt::Trim(hedStockCode->Text()).empty() && LoadMaxAmount(FirstChar(hcmbBs->Value()));
   // The package's reset of the two edits keeps what they hold for OK: the
   // component stays, and the amount is checked again against the new maximum.
   hedEntrustNum->SetText(hedEntrustNum->Text());
+  componentAccepted_ = Accept;
+  componentKind_ = FirstChar(hcmbBs->Value());
   if (Accept) btnOk->SetEnabled(true);
 }
 
@@ -305,9 +325,37 @@ void TfrmRiMo_ETFUStockEntrust::hedEntrustNumValidate(TComponent*, bool& Accept)
   }
 }
 
+// ---- what is accepted now
+
+bool TfrmRiMo_ETFUStockEntrust::ClientAccepted() const { return flow_ && flow_->ClientAccepted(); }
+
+bool TfrmRiMo_ETFUStockEntrust::EtfAccepted() const { return etfAccepted_ && hedfStockCode->Valid(); }
+
+bool TfrmRiMo_ETFUStockEntrust::ComponentAccepted() const {
+  return ClientAccepted() && EtfAccepted() && componentAccepted_ && hedStockCode->Valid() &&
+         FirstChar(hcmbBs->Value()) == componentKind_;
+}
+
+bool TfrmRiMo_ETFUStockEntrust::AmountAccepted() const { return ComponentAccepted() && hedEntrustNum->Valid(); }
+
+TWinControl* TfrmRiMo_ETFUStockEntrust::FirstNotAccepted() const {
+  if (!ClientAccepted()) return sedAccount;
+  if (!EtfAccepted()) return hedfStockCode;
+  if (!ComponentAccepted()) return hedStockCode;
+  if (!AmountAccepted()) return hedEntrustNum;
+  return nullptr;
+}
+
 // ---- the order
 
 void TfrmRiMo_ETFUStockEntrust::btnOkClick(TComponent*) {
+  // Only what is accepted now goes out: without a client, an ETF, a component
+  // or an amount accepted there is no order of the operator's to send, and
+  // nothing typed is lost; the first input to accept takes the focus.
+  if (TWinControl* missing = FirstNotAccepted()) {
+    if (missing->CanFocus()) missing->SetFocus();
+    return;
+  }
   TEntrust& e = *entrust_;
   const std::string etfCode = rt::Trim(hedfStockCode->Text());
   const std::string bs = CharText(FirstChar(hcmbBs->Value()));

@@ -65,6 +65,15 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   TAccountFlow* Flow() const { return flow_.get(); }
   const TQPassResult& PassResult() const { return passResult_; }
   std::int64_t MaxAmount() const { return maxAmount_; }
+  // What the window has accepted now; OK sends the order only with all of it:
+  // the client its account flow accepted, the ETF code accepted since that
+  // account, the component accepted for that ETF and client (and for the
+  // registration or cancellation chosen then), and the amount validated since
+  // that component.
+  bool ClientAccepted() const;
+  bool EtfAccepted() const;
+  bool ComponentAccepted() const;
+  bool AmountAccepted() const;
 
   TQd08IDEdit* sedAccount = nullptr;
   TQd08SwitchLabel* qdslblID = nullptr;
@@ -92,6 +101,8 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   void ClearWindow();
   void ShowClient();
   void SetOrderKind();
+  // The first input whose value is not accepted now, or null.
+  TWinControl* FirstNotAccepted() const;
 
   std::unique_ptr<TSysConfigList> config_;
   std::unique_ptr<TEntrust> entrust_;
@@ -101,4 +112,7 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   std::unique_ptr<TAccountFlow> flow_;
   TQPassResult passResult_;
   std::int64_t maxAmount_ = 0;
+  bool etfAccepted_ = false;
+  bool componentAccepted_ = false;
+  char componentKind_ = '\0';  // registration or cancellation of the accepted component
 };

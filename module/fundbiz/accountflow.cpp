@@ -34,11 +34,25 @@ void TAccountFlow::Say(const TFlowMessage& how, const std::string& text) {
 
 // ---- OnValidate
 
+bool TAccountFlow::Accept() {
+  accepted_ = true;
+  acceptedText_ = parts_.Edit->Text();
+  return true;
+}
+
+bool TAccountFlow::ClientAccepted() const { return accepted_ && parts_.Edit->Text() == acceptedText_; }
+
+void TAccountFlow::WithdrawClient() {
+  accepted_ = false;
+  acceptedText_.clear();
+  ForgetEntrustClient();
+}
+
 bool TAccountFlow::ValidateAccount() {
   Stopped = TAccountStop::None;
   // Another account: the client accepted for the last one is no longer the
-  // order's.
-  ForgetEntrustClient();
+  // window's, nor the order's.
+  WithdrawClient();
   if (Options.AcceptEmptyAccount && rt::Trim(parts_.Edit->Text()).empty()) {
     FundAccount = " ";
     Stopped = TAccountStop::EmptyAccount;
@@ -70,11 +84,13 @@ bool TAccountFlow::LocateTyped() {
 
 bool TAccountFlow::ValidateSubAccount() {
   Stopped = TAccountStop::None;
+  // Nobody is accepted until this validation has run to its end.
+  WithdrawClient();
   if (!CheckCrossBranch()) return false;
   if (Options.AcceptEmptyAccount && rt::Trim(parts_.Edit->Text()).empty()) {
     FundAccount = " ";
     Stopped = TAccountStop::EmptyAccount;
-    return true;
+    return Accept();
   }
   if (Options.TakeEditExchangeType && parts_.Entrust) parts_.Entrust->ExchangeType = FirstChar(parts_.Edit->ExchangeType);
   if (!SettleSubAccount()) return false;
@@ -92,8 +108,11 @@ bool TAccountFlow::ValidateSubAccount() {
   }
   if (!CheckCredit()) accept = false;
   // A client refused at any step is nobody's order.
-  if (!accept) ForgetEntrustClient();
-  return accept;
+  if (!accept) {
+    ForgetEntrustClient();
+    return false;
+  }
+  return Accept();
 }
 
 bool TAccountFlow::CheckCrossBranch() {

@@ -150,6 +150,10 @@ class TAccountFlow {
   bool VerifyPassword();
   void FillEntrustClient();
   void ForgetEntrustClient();
+  // The client the last validation accepted is no longer the window's (the
+  // window emptied its account, or asks for it again); its order has no
+  // client part.
+  void WithdrawClient();
   // Lists the holders' stock accounts into the combo (the typed stock account
   // chosen); false when there is none.
   bool ListStockAccounts();
@@ -174,8 +178,18 @@ class TAccountFlow {
   TQPassResult PassResult;
   TAccountStop Stopped = TAccountStop::None;
 
+  // True while the client of the last validation is accepted: it ran to its
+  // end with the client accepted, no other account has been validated since,
+  // the window has not withdrawn it and the edit still shows that account.
+  // A window acts for a client only while this holds.
+  bool ClientAccepted() const;
+
  private:
   bool Stop(TAccountStop where);
+  bool Accept();
+
+  bool accepted_ = false;
+  std::string acceptedText_;  // what the edit showed when the client was accepted
 
   TAccountFlowParts parts_;
 };

@@ -124,6 +124,8 @@ void TFundBizForm::ClearGroup(int group) {
       Empty(hedStockCode);
       Empty(hedAmount);
       hcbStkAcco->ClearItems();
+      // An emptied account serves nobody.
+      WithdrawClient();
       break;
     default: break;
   }
@@ -138,8 +140,9 @@ void TFundBizForm::sedAccountValidate(TComponent*, bool& Accept) {
   if (!flow_) return;
   entrust_->FundAccount.assign(1, '0');
   entrust_->StockAccount.clear();
-  hedStockCode->Reset();
-  hedAmount->Reset();
+  // Another account withdraws the code and the amount accepted before it.
+  WithdrawCode();
+  ResetClientInputs();
   hcbStkAcco->Reset();
   const std::string way = sedAccount->Way();
   if (way == "0" || way == "1" || way == "3" || way == "6") Empty(lbStockAccount);
@@ -158,11 +161,42 @@ void TFundBizForm::ShowClient() {
   lbClientGroup->SetText(TDictService::GetCaptionOfInt(dict, "client_group", fund_->AccountInfo.client_group));
 }
 
-void TFundBizForm::hcbStkAccoValidate(TComponent*, bool&) { hedStockCode->Reset(); }
+void TFundBizForm::ResetClientInputs() {
+  hedStockCode->Reset();
+  hedAmount->Reset();
+}
+
+void TFundBizForm::hcbStkAccoValidate(TComponent*, bool&) {
+  WithdrawCode();
+  hedStockCode->Reset();
+}
 
 void TFundBizForm::hcmbExchangeTypeChange(TComponent*) {
   sedAccount->Reset();
   hcbStkAcco->ClearItems();
+  WithdrawClient();
+}
+
+// ---- what is accepted now
+
+void TFundBizForm::WithdrawClient() {
+  if (flow_) flow_->WithdrawClient();
+  WithdrawCode();
+}
+
+void TFundBizForm::WithdrawCode() { codeAccepted_ = false; }
+
+bool TFundBizForm::ClientAccepted() const { return flow_ && flow_->ClientAccepted(); }
+
+bool TFundBizForm::CodeAccepted() const { return ClientAccepted() && codeAccepted_ && hedStockCode->Valid(); }
+
+bool TFundBizForm::AmountAccepted() const { return CodeAccepted() && hedAmount->Valid(); }
+
+TWinControl* TFundBizForm::FirstNotAccepted() const {
+  if (!ClientAccepted()) return sedAccount;
+  if (!CodeAccepted()) return hedStockCode;
+  if (!AmountAccepted()) return hedAmount;
+  return nullptr;
 }
 
 void TFundBizForm::hcmbExchangeTypeValidate(TComponent*, bool&) { ClearGroup(3); }
@@ -198,7 +232,17 @@ void TFundBizForm::ZeroAmounts() {
 
 void TFundBizForm::hedStockCodeValidate(TComponent*, bool& Accept) {
   Accept = false;
-  if (!flow_ || !ChooseCodeOfMarket() || !LoadStockInfo()) return;
+  // A new code: the amount of the one before goes with it.
+  WithdrawCode();
+  hedAmount->Reset();
+  // Without a client accepted now the code would be nobody's.
+  if (!ClientAccepted()) return;
+  ValidateCode(Accept);
+  codeAccepted_ = Accept && ClientAccepted();
+}
+
+void TFundBizForm::ValidateCode(bool& Accept) {
+  if (!ChooseCodeOfMarket() || !LoadStockInfo()) return;
   StockInfoShown();
   if (!QueryMainCode()) {
     MainCodeMissing();
@@ -316,6 +360,13 @@ void TFundBizForm::ClearAfterOperation() { ClearAll(); }
 
 void TFundBizForm::btnOKClick(TComponent*) {
   if (!flow_) return;
+  // Only what is accepted now goes out: without a client, a code or an amount
+  // accepted there is no order of the operator's to send, and nothing typed
+  // is lost; the first input to accept takes the focus.
+  if (TWinControl* missing = FirstNotAccepted()) {
+    if (missing->CanFocus()) missing->SetFocus();
+    return;
+  }
   btnOK->SetEnabled(false);
   idle_ = false;
   const auto finish = [this] {

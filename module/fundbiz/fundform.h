@@ -51,7 +51,9 @@ class TFundBizForm : public TBusiForm {
   void hcmbExchangeTypeChange(TComponent* Sender);
   // The exchange type validated: the inputs are emptied.
   void hcmbExchangeTypeValidate(TComponent* Sender, bool& Accept);
-  virtual void hedStockCodeValidate(TComponent* Sender, bool& Accept);
+  // The code flow of the window (ValidateCode) for the client accepted now;
+  // a new code withdraws the code and the amount accepted before it.
+  void hedStockCodeValidate(TComponent* Sender, bool& Accept);
   void btnOKClick(TComponent* Sender);
   void btnCancelClick(TComponent* Sender);
   void FormShow(TComponent* Sender);
@@ -67,6 +69,13 @@ class TFundBizForm : public TBusiForm {
   bool QueryHolding(int functionId);
   // The fund's main code (112303); false when the send failed or no row came back.
   bool QueryMainCode();
+
+  // What the window has accepted now; OK sends the order only with all three:
+  // the client the account flow accepted, the code its validation accepted
+  // for that client, and the amount validated since that code.
+  bool ClientAccepted() const;
+  bool CodeAccepted() const;
+  bool AmountAccepted() const;
 
   bool Idle() const { return idle_; }
   char CurrentExchangeType() const { return exchangeType_; }
@@ -113,6 +122,16 @@ class TFundBizForm : public TBusiForm {
   virtual void AfterSuccess();
   // What OK clears whatever the outcome: the whole window.
   virtual void ClearAfterOperation();
+
+  // The window's code flow; Accept comes in false. It runs only for a client
+  // accepted now.
+  virtual void ValidateCode(bool& Accept);
+  // The client, the code and the amount accepted are no longer the window's.
+  void WithdrawClient();
+  void WithdrawCode();
+  // A new account empties the code and the amount (and whatever else of the
+  // window belongs to the client typed before).
+  virtual void ResetClientInputs();
 
   // ---- the code flow of the split and merge windows: the chooser and market
   // check, the stock query, then the code must be its own main fund code.
@@ -165,4 +184,8 @@ class TFundBizForm : public TBusiForm {
 
  private:
   void ShowClient();
+  // The first input whose value is not accepted now, or null.
+  TWinControl* FirstNotAccepted() const;
+
+  bool codeAccepted_ = false;
 };

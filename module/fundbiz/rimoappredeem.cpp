@@ -55,9 +55,7 @@ void TfrmRimoappredeem::SetupCaptions() {
 
 // ---- the code
 
-void TfrmRimoappredeem::hedStockCodeValidate(TComponent*, bool& Accept) {
-  Accept = false;
-  if (!Flow()) return;
+void TfrmRimoappredeem::ValidateCode(bool& Accept) {
   // The units are those of the code validated last.
   appUnit_ = 0;
   redemptionUnit_ = 0;

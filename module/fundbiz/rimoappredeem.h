@@ -16,8 +16,6 @@ class TfrmRimoappredeem : public TFundBizForm {
   void InitBizForm() override;
   // The subscription's amount label, without unit, on a wider edit.
   void SetupCaptions();
-  // The fund, its holding, the client's money, the fund's status and kind.
-  void hedStockCodeValidate(TComponent* Sender, bool& Accept) override;
   // The amount must be a whole multiple of the fund's unit.
   void hedAmountValidate(TComponent* Sender, bool& Accept);
   // The available amount of the fund share (250062).
@@ -36,6 +34,8 @@ class TfrmRimoappredeem : public TFundBizForm {
   int VoucherNo() const override;
   TAccountFlowOptions FlowOptions() const override;
   std::vector<TLabel*> FundLabels() const override;
+  // The fund, its holding, the client's money, the fund's status and kind.
+  void ValidateCode(bool& Accept) override;
   bool SendBusiness() override { return SendAppRedeem(); }
   // The voucher went with the order: only the success message.
   void AfterSuccess() override;

@@ -144,7 +144,10 @@ const TQPassResult& TfrmRimocd::PassResult() const {
 }
 
 void TfrmRimocd::ForgetClient() {
-  if (flow_) flow_->FundAccount.clear();
+  if (flow_) {
+    flow_->WithdrawClient();
+    flow_->FundAccount.clear();
+  }
   if (orders_) orders_->Clear();
   hlbDeputy->ClearItems();
 }
@@ -168,6 +171,9 @@ void TfrmRimocd::ClearAll() {
 
 void TfrmRimocd::sedAccountValidate(TComponent*, bool& accept) {
   accept = false;
+  // Another account: the client before and his orders are no longer the
+  // window's, whatever becomes of this one.
+  ForgetClient();
   hedStockCode->Reset();
   hcbStkAcco->Reset();
   hcbStkAcco->ClearItems();
@@ -187,7 +193,7 @@ bool TfrmRimocd::QueryOrders(const std::string& exchangeType, const std::string&
                              const std::string& stockCode, int entrustNo) {
   orders_->Clear();
   const std::string fundAccount = CurrentFundAccount();
-  if (rt::Trim(fundAccount).empty()) return false;
+  if (!flow_->ClientAccepted() || rt::Trim(fundAccount).empty()) return false;
   const TWaitQueryScope wait(kWaitText, kWaitStyle);
   ResetFields();
   SetField("sysnode_id", CommonInfo.ClientSysNode);
@@ -361,6 +367,12 @@ void TfrmRimocd::btnOKClick(TComponent*) {
     return;
   }
   if (order->EntrustNo <= 0 || order->StockCode.empty()) return;
+  // Orders are cancelled only for the client accepted now (not for one whose
+  // account was typed over since).
+  if (!flow_->ClientAccepted()) {
+    if (sedAccount->CanFocus()) sedAccount->SetFocus();
+    return;
+  }
 
   // A copy: the window handles messages while it waits for the back end.
   TRimoCX cancelled = *order;

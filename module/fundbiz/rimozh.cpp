@@ -25,8 +25,11 @@ void TfrmRimozh::ClearGroup(int group) {
   if (group == 3) hedTransCode->SetText("");
 }
 
-void TfrmRimozh::hedStockCodeValidate(TComponent*, bool& Accept) {
-  Accept = Flow() && ChooseCodeOfMarket() && LoadStockInfo() && QueryAmounts();
+void TfrmRimozh::ValidateCode(bool& Accept) { Accept = ChooseCodeOfMarket() && LoadStockInfo() && QueryAmounts(); }
+
+void TfrmRimozh::ResetClientInputs() {
+  TFundBizForm::ResetClientInputs();
+  hedTransCode->Reset();
 }
 
 void TfrmRimozh::hedAmountValidate(TComponent*, bool& Accept) { Accept = true; }

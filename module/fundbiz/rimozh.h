@@ -11,8 +11,6 @@ class TfrmRimozh : public TFundBizForm {
 
   // Group 3 also empties the target code.
   void ClearGroup(int group) override;
-  // Any listed code of the chosen exchange type can be converted from.
-  void hedStockCodeValidate(TComponent* Sender, bool& Accept) override;
   // Every amount: the back end judges it.
   void hedAmountValidate(TComponent* Sender, bool& Accept);
   // The code converted into, through the chooser and nothing else.
@@ -26,6 +24,10 @@ class TfrmRimozh : public TFundBizForm {
   int BusinessFunction() const override { return 250203; }
   int VoucherNo() const override { return 22036; }
   std::vector<TLabel*> FundLabels() const override;
+  // Any listed code of the chosen exchange type can be converted from.
+  void ValidateCode(bool& Accept) override;
+  // A new account also empties the target code typed for the client before.
+  void ResetClientInputs() override;
   bool SendBusiness() override { return SendConversion(); }
   // The client and fund labels, with the entrust number, stay shown.
   void ClearAfterOperation() override { ClearGroup(3); }

@@ -2,6 +2,8 @@
 // component stock and its amount, the order and its voucher.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -373,6 +375,125 @@ TEST_F(Subscribe, CancelAndEscCloseAtOnceWhateverIsTyped) {
     EXPECT_EQ(t.Layout(kMenu)->bizFormClosedCalls, esc ? 2 : 1);
     EXPECT_EQ(t.Layout(kMenu)->FormCount(), 0);
     EXPECT_EQ(t.host->pool.Outstanding(), 0);
+  }
+}
+
+// OK sends the order only for what the window accepted now: the client, the
+// ETF code since that client, the component for that ETF and the amount since
+// that component.
+TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
+  struct Window : Subscribe {
+    void TestBody() override {}
+    void Etf() {
+      AnswerEtf();
+      EnterEtf();
+    }
+    bool Component() {
+      AnswerComponent(5000);
+      return EnterComponent();
+    }
+    bool Amount(const std::string& amount = "100") { return th::Enter(w, "hedEntrustNum", amount); }
+    // A client, an ETF, a component and an amount accepted.
+    void Ready() {
+      ASSERT_TRUE(EnterClient());
+      Etf();
+      ASSERT_TRUE(Component());
+      ASSERT_TRUE(Amount());
+    }
+    void RefuseClients() {
+      client.accountStatus = "1";
+      af::AnswerClient(t.backend, client);
+    }
+  };
+  struct Case {
+    const char* sequence;
+    std::function<void(Window&)> steps;
+    bool sent;
+  };
+  const std::vector<Case> cases = {
+      {"client, ETF, component and amount accepted", [](Window& x) { x.Ready(); }, true},
+      {"a refused client, then the codes and an amount",
+       [](Window& x) {
+         x.RefuseClients();
+         ASSERT_FALSE(x.EnterClient());
+         x.Etf();
+         EXPECT_FALSE(x.Component());
+         x.Amount();
+         // Nobody's available shares are asked for.
+         EXPECT_EQ(x.t.backend.Count(250002), 0);
+       },
+       false},
+      {"an accepted client, then another account refused",
+       [](Window& x) {
+         x.Ready();
+         x.RefuseClients();
+         ASSERT_FALSE(x.EnterClient());
+         x.Etf();
+         EXPECT_FALSE(x.Component());
+         x.Amount();
+       },
+       false},
+      {"a refused ETF code",
+       [](Window& x) {
+         ASSERT_TRUE(x.EnterClient());
+         x.AnswerEtf("M");
+         ASSERT_FALSE(x.EnterEtf());
+         EXPECT_FALSE(x.Component());
+         x.Amount();
+       },
+       false},
+      {"a refused component after an accepted one",
+       [](Window& x) {
+         x.Ready();
+         x.AnswerComponent(5000, false);
+         ASSERT_FALSE(x.EnterComponent());
+       },
+       false},
+      {"a new component after the amount",
+       [](Window& x) {
+         x.Ready();
+         ASSERT_TRUE(x.Component());
+         EXPECT_FALSE(x.w->AmountAccepted());
+       },
+       false},
+      {"a new component, then its amount",
+       [](Window& x) {
+         ASSERT_TRUE(x.EnterClient());
+         x.Etf();
+         ASSERT_TRUE(x.Component());
+         ASSERT_TRUE(x.Amount("200"));
+         ASSERT_TRUE(x.Component());
+         ASSERT_TRUE(x.Amount());
+       },
+       true},
+      {"a cancellation chosen after a registration's component",
+       [](Window& x) {
+         x.Ready();
+         th::Choose(x.w, "hcmbBs", 1);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    auto x = std::make_unique<Window>();
+    c.steps(*x);
+    if (::testing::Test::HasFatalFailure()) return;
+    x->t.ui.Clear();
+    x->t.backend.On(250211, Reply::Rows(RowsOf({"entrust_no", "entrust_bs", "entrust_amount", "entrust_time"},
+                                               {{4711, "1", 100, 150501}})));
+    th::Click(x->w, "btnOk");
+    if (c.sent) {
+      ASSERT_EQ(x->t.backend.Count(250211), 1);
+      const host::Request& order = x->t.backend.Last(250211);
+      EXPECT_EQ(order.Str("fund_account"), "10001");
+      EXPECT_EQ(order.Str("stock_code"), "159901");
+      EXPECT_EQ(order.Str("component_code"), "000001");
+      EXPECT_EQ(order.Str("entrust_amount"), "100");
+    } else {
+      EXPECT_EQ(x->t.backend.Count(250211), 0);
+      EXPECT_TRUE(x->t.ui.dialogs.empty());
+      EXPECT_EQ(x->w->hlbEntrustList->Items.Count(), 0);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,38 @@ TEST_F(CancelWindowTest, ARefusedClientHasNoOrdersListedOrCancelled) {
   EXPECT_EQ(t.backend.Count(TfrmRimocd::kListFunction), loads);
   th::Click(w, "btnOK");
   EXPECT_EQ(t.backend.Count(TfrmRimocd::kCancelFunction), 0);
+}
+
+TEST_F(CancelWindowTest, AnotherAccountLeavesNoOrderOfTheClientBefore) {
+  struct Case {
+    const char* sequence;
+    std::function<void()> another;
+    bool listed;  // the orders stay listed (but are not cancelled)
+  };
+  const std::vector<Case> cases = {
+      {"another account that is not located",
+       [this] {
+         t.backend.On(144029, Reply::Fail(-1, "账号不存在"));
+         EXPECT_FALSE(th::Enter(w, "sedAccount", "10009"));
+       },
+       false},
+      {"the account typed over", [this] { th::Type(w, "sedAccount", "10009"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    Serve({{4711}});
+    ListOrders();
+    ASSERT_EQ(Listed(), (std::vector<int>{4711}));
+    c.another();
+    EXPECT_EQ(Listed().empty(), !c.listed);
+    const int loads = t.backend.Count(TfrmRimocd::kListFunction);
+    w->hlbDeputy->SetFocus();
+    w->PressKey(34);
+    EXPECT_EQ(t.backend.Count(TfrmRimocd::kListFunction), loads);
+    th::Click(w, "btnOK");
+    EXPECT_EQ(t.backend.Count(TfrmRimocd::kCancelFunction), 0);
+    th::Click(w, "btnCancel");
+  }
 }
 
 TEST_F(CancelWindowTest, RefusalsOfTheAccountFlowHaveTheirCaptions) {
