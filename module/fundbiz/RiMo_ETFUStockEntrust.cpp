@@ -351,7 +351,10 @@ TWinControl* TfrmRiMo_ETFUStockEntrust::FirstNotAccepted() const {
 void TfrmRiMo_ETFUStockEntrust::btnOkClick(TComponent*) {
   // Only what is accepted now goes out: without a client, an ETF, a component
   // or an amount accepted there is no order of the operator's to send, and
-  // nothing typed is lost; the first input to accept takes the focus.
+  // nothing typed is lost; the first input to accept takes the focus. The
+  // click leaves the amount edit, which checks an amount typed for the
+  // component accepted now (the "0" a new component leaves there is none).
+  if (ComponentAccepted() && rt::StrToIntDef(rt::Trim(hedEntrustNum->Text()), 0) != 0) hedEntrustNum->Confirm();
   if (TWinControl* missing = FirstNotAccepted()) {
     if (missing->CanFocus()) missing->SetFocus();
     return;

@@ -362,7 +362,10 @@ void TFundBizForm::btnOKClick(TComponent*) {
   if (!flow_) return;
   // Only what is accepted now goes out: without a client, a code or an amount
   // accepted there is no order of the operator's to send, and nothing typed
-  // is lost; the first input to accept takes the focus.
+  // is lost; the first input to accept takes the focus. The click leaves the
+  // amount edit, which checks an amount typed for the code accepted now (an
+  // edit the new code emptied holds none).
+  if (CodeAccepted() && !rt::Trim(hedAmount->Text()).empty()) hedAmount->Confirm();
   if (TWinControl* missing = FirstNotAccepted()) {
     if (missing->CanFocus()) missing->SetFocus();
     return;

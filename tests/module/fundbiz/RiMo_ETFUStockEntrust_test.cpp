@@ -378,6 +378,25 @@ TEST_F(Subscribe, CancelAndEscCloseAtOnceWhateverIsTyped) {
   }
 }
 
+// An amount kept from the component before is checked against the new one's
+// maximum when OK takes it; refused there, nothing goes out.
+TEST_F(Subscribe, OKChecksAnAmountKeptFromTheComponentBefore) {
+  EnterClient();
+  AnswerEtf();
+  EnterEtf();
+  AnswerComponent(5000);
+  EnterComponent();
+  ASSERT_TRUE(th::Enter(w, "hedEntrustNum", "800"));
+  AnswerComponent(500);
+  ASSERT_TRUE(EnterComponent());
+  t.ui.Clear();
+  t.ui.Answer(IDCANCEL);
+  th::Click(w, "btnOk");
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_EQ(t.ui.Last().text, "委托数量大于最大可用,继续请按确认");
+  EXPECT_EQ(t.backend.Count(250211), 0);
+}
+
 // OK sends the order only for what the window accepted now: the client, the
 // ETF code since that client, the component for that ETF and the amount since
 // that component.
@@ -449,13 +468,21 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
          ASSERT_FALSE(x.EnterComponent());
        },
        false},
-      {"a new component after the amount",
+      {"a new component after the amount: OK checks the amount shown again",
        [](Window& x) {
          x.Ready();
          ASSERT_TRUE(x.Component());
          EXPECT_FALSE(x.w->AmountAccepted());
        },
-       false},
+       true},
+      {"an amount typed and OK clicked at once (the click leaves the edit)",
+       [](Window& x) {
+         ASSERT_TRUE(x.EnterClient());
+         x.Etf();
+         ASSERT_TRUE(x.Component());
+         th::Type(x.w, "hedEntrustNum", "100");
+       },
+       true},
       {"a new component, then its amount",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());

@@ -125,6 +125,13 @@ TYPED_TEST(FundAcceptedTest, OKSendsOnlyWhatIsAcceptedNow) {
          EXPECT_FALSE(x.w->AmountAccepted());
        },
        false},
+      {"an amount typed and OK clicked at once (the click leaves the edit)",
+       [](W& x) {
+         ASSERT_TRUE(x.EnterClient());
+         ASSERT_TRUE(x.EnterCode());
+         th::Type(x.w, "hedAmount", "1000");
+       },
+       true},
       {"a new code, then its amount",
        [](W& x) {
          ASSERT_TRUE(x.EnterClient());
