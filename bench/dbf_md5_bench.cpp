@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,12 +126,14 @@ void BM_Append_Project(benchmark::State& state) {
 }
 BENCHMARK(BM_Append_Project)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
-// What the lock protocol of one append costs by itself: the same five system
-// calls per record as Post (lock, read the header, write the record and end
-// marker, write the date and count, unlock) on a file of the same layout, with
-// no field set. The floor under BM_Append_Project on this machine.
-void BM_Append_LockedCallsOnly(benchmark::State& state) {
-  std::string path = Folder() + "/append-calls.dbf";
+// What the lock protocol of one append costs by itself, on a file of the
+// export's layout with no field set: the three system calls of each Post (lock,
+// write the record and end marker, unlock; the count is read and written
+// through a shared mapping of the header in between), and the lock alone (lock,
+// unlock). The floors under BM_Append_Project on this machine.
+template <bool kWriteRecord>
+void AppendLockedCalls(benchmark::State& state, const char* name) {
+  std::string path = Folder() + "/" + name + ".dbf";
   std::string header, record;
   try {
     WriteExport(path);  // any table of the export's layout
@@ -150,16 +153,21 @@ void BM_Append_LockedCallsOnly(benchmark::State& state) {
       return;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    char h[32];
-    bool ok = fd >= 0;
+    void* map = fd < 0 ? MAP_FAILED : ::mmap(nullptr, 32, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    bool ok = map != MAP_FAILED;
+    auto* h = static_cast<unsigned char*>(map);
     for (std::uint32_t i = 0; ok && i < kRecords; ++i) {
-      ok = sys::TryLockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength) == sys::TLockResult::Locked &&
-           ::pread(fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h) &&
-           ::pwrite(fd, record.data(), record.size(), static_cast<off_t>(headerLength + recordLength * i)) ==
-               static_cast<ssize_t>(record.size());
-      for (int k = 0; k < 4; ++k) h[4 + k] = static_cast<char>((i + 1) >> (8 * k));
-      ok = ok && ::pwrite(fd, h + 1, 7, 1) == 7 && sys::UnlockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength);
+      ok = sys::TryLockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength) == sys::TLockResult::Locked;
+      std::uint32_t records;
+      std::memcpy(&records, h + 4, 4);
+      if (kWriteRecord)
+        ok = ok && ::pwrite(fd, record.data(), record.size(), static_cast<off_t>(headerLength + recordLength * records)) ==
+                       static_cast<ssize_t>(record.size());
+      ++records;
+      std::memcpy(h + 4, &records, 4);
+      ok = ok && sys::UnlockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength);
     }
+    if (map != MAP_FAILED) ::munmap(map, 32);
     if (fd >= 0) ::close(fd);
     if (!ok) {
       state.SkipWithError(("cannot append to " + path).c_str());
@@ -168,7 +176,10 @@ void BM_Append_LockedCallsOnly(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
+void BM_Append_LockedCallsOnly(benchmark::State& state) { AppendLockedCalls<true>(state, "append-calls"); }
+void BM_Append_LockOnly(benchmark::State& state) { AppendLockedCalls<false>(state, "append-lock"); }
 BENCHMARK(BM_Append_LockedCallsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+BENCHMARK(BM_Append_LockOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
 void BM_Read_Project(benchmark::State& state) {
   std::size_t bytes = 0;
@@ -386,8 +397,10 @@ int main(int argc, char** argv) {
 #ifdef RIMO_HAVE_SHAPELIB
   reporter.PrintRatio("append 100000 export records, TQdDBF / shapelib", "BM_Append_Project", "BM_Append_Shapelib",
                       "shapelib");
-  reporter.PrintRatio("append 100000 records, the five locked calls of each alone / shapelib",
+  reporter.PrintRatio("append 100000 records, the three locked calls of each alone / shapelib",
                       "BM_Append_LockedCallsOnly", "BM_Append_Shapelib", "shapelib");
+  reporter.PrintRatio("append 100000 records, the lock of each alone / shapelib", "BM_Append_LockOnly",
+                      "BM_Append_Shapelib", "shapelib");
   reporter.PrintRatio("read 100000 export records, every field, TQdDBF / shapelib", "BM_Read_Project",
                       "BM_Read_Shapelib", "shapelib");
 #else

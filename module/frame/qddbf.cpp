@@ -1,7 +1,10 @@
 #include "frame/qddbf.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +110,25 @@ bool SameName(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (Upper(a[i]) != Upper(b[i])) return false;
   return true;
+}
+
+// Whether the file lies on a file system of this machine's own disks or
+// memory, where a shared mapping and positioned reads and writes of every
+// program meet in one page cache. Network and user-space file systems keep
+// their own caches, revalidated through reads, writes and locks, not through a
+// mapping.
+bool LocalFileSystem(int fd) {
+  struct statfs fs;
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // How many bytes the records read ahead take at most (at least one record).
@@ -304,6 +326,10 @@ void TQdDBF::Unlock() {
 }
 
 bool TQdDBF::ReadHeaderBytes(Header& header) {
+  if (mappedHeader_) {
+    std::memcpy(header.data(), mappedHeader_, header.size());
+    return true;
+  }
   return ReadAt(fd_, 0, header.data(), header.size()) == static_cast<long long>(header.size());
 }
 
@@ -330,6 +356,10 @@ void TQdDBF::TryRefreshHeader() {
 
 void TQdDBF::WriteHeader(const Header& header) {
   // Only the date and the count change: bytes 1 to 7, in one write.
+  if (mappedHeader_) {
+    std::memcpy(mappedHeader_ + 1, header.data() + 1, 7);
+    return;
+  }
   if (!WriteAt(fd_, 1, Chars(header.data() + 1, 7))) Fail("写文件失败");
 }
 
@@ -394,6 +424,7 @@ void TQdDBF::Open() {
       headerLength_ = headerLength;
       recordLength_ = recordLength;
     }
+    MapHeader();
     buffer_.assign(2 * static_cast<std::size_t>(recordLength_), ' ');
     for (int i = 0; i < FieldCount(); ++i) fields_.Add(std::make_unique<TField>(this, i));
     IndexNames();
@@ -410,7 +441,15 @@ void TQdDBF::Open() {
   }
 }
 
+void TQdDBF::MapHeader() {
+  if (!MayMapHeader || !LocalFileSystem(fd_)) return;
+  void* p = ::mmap(nullptr, sizeof(Header), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (p != MAP_FAILED) mappedHeader_ = static_cast<std::uint8_t*>(p);
+}
+
 void TQdDBF::Close() {
+  if (mappedHeader_) ::munmap(mappedHeader_, sizeof(Header));
+  mappedHeader_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   buffer_.clear();
@@ -529,6 +568,11 @@ void TQdDBF::Zap() {
   RequireOpen();
   LockGuard lock(*this);
   RefreshHeader();
+  // A mapped header shows zeros where a file cut inside it has no bytes; the
+  // file itself says whether it still holds its header.
+  struct stat st;
+  if (mappedHeader_ && (::fstat(fd_, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(Header))))
+    Fail("不是有效的DBF文件");
   Header h = header_;
   StampDate(h.data());
   PutU32(h.data() + 4, 0);

@@ -119,6 +119,11 @@ class TQdDBF {
   bool Eof() const { return eof_; }
   TDBFState State() const { return state_; }
 
+  // Whether Open may map the header (see mappedHeader_). Off, tables opened
+  // afterwards read and write it with system calls, as on file systems where
+  // it is never mapped; for tests of that path.
+  static inline bool MayMapHeader = true;
+
   // Milliseconds a lock is tried for before "加锁失败" is raised.
   std::uint32_t LockTimeout = 4000;
 
@@ -134,6 +139,9 @@ class TQdDBF {
   void Unlock();
   // Reads 32 header bytes from the file; false when fewer come.
   bool ReadHeaderBytes(Header& header);
+  // Maps the header where that is as good as reading and writing it (see
+  // mappedHeader_); leaves it unmapped otherwise.
+  void MapHeader();
   // Reads the header again (under the lock) to count what others appended;
   // raises when it cannot be read or no longer describes the table opened.
   void RefreshHeader();
@@ -155,6 +163,11 @@ class TQdDBF {
   std::string fileName_;
   bool active_ = false;
   int fd_ = -1;
+  // The file's first bytes, shared with the file, on a file system where
+  // every program's reads and writes meet in one page cache: the header is
+  // then read and written without a system call, under the same lock.
+  // Null: the header is read and written with positioned reads and writes.
+  std::uint8_t* mappedHeader_ = nullptr;
   Header header_{};
   std::vector<Descriptor> descriptors_;
   std::vector<int> offsets_;  // recomputed from the lengths, not read

@@ -135,8 +135,9 @@ TEST_F(DbfTest, CreatesTheHeaderDescriptorsAndTerminator) {
 
 // The bytes written for one small table, fixed by their digest: the export's
 // eleven fields, records with cut, padded, right-aligned and Chinese values, an
-// emptying and records appended by a second handle. A change to how tables are
-// written must leave these files exactly as they are.
+// emptying and records appended by a second handle, one handle reading and
+// writing the header through a mapping and the other through system calls. A
+// change to how tables are written must leave these files exactly as they are.
 TEST_F(DbfTest, WritesTheSameBytesAsEver) {
   std::string path = Path("golden.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"WTBH|C|10", "ZQZH|C|10", "GPDM|C|6", "GPJC|C|8", "ZDXW|C|6", "SL|C|17",
@@ -179,7 +180,9 @@ TEST_F(DbfTest, WritesTheSameBytesAsEver) {
   clock.SetNow(rt::TDateTime{rt::TDate{2031, 12, 24}, 9, 0, 0, 0});
   t.Zap();
   write(t, rows[1]);
+  TQdDBF::MayMapHeader = false;
   OpenTable other(path);
+  TQdDBF::MayMapHeader = true;
   write(other, rows[0]);
   write(t, rows[2]);
   EXPECT_EQ(digest(), "893 a5da54e353d3176d482b48eb20f8745d");
@@ -591,6 +594,23 @@ TEST_F(DbfTest, ALayoutRewrittenByAnotherProgramIsNotWrittenWithTheOldOne) {
   EXPECT_EQ(Raised([&] { t.Post(); }), path + "不是有效的DBF文件");
   EXPECT_EQ(t.State(), TDBFState::dsAppend);
   EXPECT_EQ(Bytes(path), b);
+
+  // Another program cuts the file inside its header: nothing is read from or
+  // written to what is no longer there, whether the header is mapped or not.
+  for (bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped);
+    std::string cut = MakeTable(mapped ? "cut-mapped.dbf" : "cut.dbf", {{"R1", 1}});
+    TQdDBF::MayMapHeader = mapped;
+    OpenTable c(cut);
+    TQdDBF::MayMapHeader = true;
+    ASSERT_EQ(::truncate(cut.c_str(), 20), 0);
+    std::string before = Bytes(cut);
+    c.Append();
+    EXPECT_EQ(Raised([&] { c.Post(); }), cut + "不是有效的DBF文件");
+    EXPECT_EQ(Bytes(cut), before);
+    EXPECT_EQ(Raised([&] { c.Zap(); }), cut + "不是有效的DBF文件");
+    EXPECT_EQ(Bytes(cut), before);
+  }
 }
 
 // The lock: the same range for every writer, tried until the time-out on the
@@ -662,8 +682,9 @@ TEST_F(DbfTest, OnlyTheLockRangeBeyondTheDataExcludes) {
   }
 }
 
-// Two processes append to one table at once, 1000 records each: every record
-// of both is in the file, once.
+// Two processes append to one table at once, 1000 records each, one reading
+// and writing the header through a mapping and the other through system
+// calls: every record of both is in the file, once.
 TEST_F(DbfTest, TwoProcessesAppendingLoseNoRecord) {
   std::string path = Path("shared.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"WHO|C|1", "SEQ|N|6"}));
@@ -696,6 +717,7 @@ TEST_F(DbfTest, TwoProcessesAppendingLoseNoRecord) {
       int rc = 0;
       try {
         if (::read(go[0], &c, 1) != 1) ::_exit(2);
+        TQdDBF::MayMapHeader = w == 0;
         appendAll(w == 0 ? "A" : "B");
       } catch (...) {
         rc = 1;
