@@ -69,7 +69,7 @@ void SeedEtfs(SimData& d) {
 
   // The registrar confirmed the person's creation and redemption of one
   // basket each on the day before.
-  auto record = [&d](int no, int flag, const std::string& serial, double cash) {
+  auto record = [](int no, int flag, const std::string& serial, double cash) {
     SimOrder o;
     o.entrustNo = no;
     o.initDate = 20261225;

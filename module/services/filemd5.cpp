@@ -34,7 +34,7 @@ constexpr auto HH = Step<H>;
 constexpr auto II = Step<I>;
 
 // Little-endian conversion between bytes and words.
-void Decode(std::uint32_t* out, const std::uint8_t* in, std::size_t bytes) {
+[[maybe_unused]] void Decode(std::uint32_t* out, const std::uint8_t* in, std::size_t bytes) {
   for (std::size_t i = 0, j = 0; j < bytes; ++i, j += 4)
     out[i] = static_cast<std::uint32_t>(in[j]) | static_cast<std::uint32_t>(in[j + 1]) << 8 |
              static_cast<std::uint32_t>(in[j + 2]) << 16 | static_cast<std::uint32_t>(in[j + 3]) << 24;

@@ -124,7 +124,9 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
           // but for an error answer the window's own rule leaves unshown.
           const bool quiet = kind == host::Fault::Kind::ErrorAnswer &&
                              std::count(s.quietErrors.begin(), s.quietErrors.end(), r.faultedFunction) > 0;
-          if (!quiet) EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
+          if (!quiet) {
+            EXPECT_GT(r.boxesAfterFault, 0) << Seen(r);
+          }
           if (r.boxesAfterFault > 0) ++shown;
         }
         if (!r.performed) {
