@@ -11,6 +11,7 @@
 #include "frame/hostservices.h"
 #include "frame/utils.h"
 #include "frame/waitpump.h"
+#include "frame/windowguard.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "system/files.h"
@@ -138,17 +139,18 @@ void PumpWaitMessages() {
   Application().ProcessMessages();
 }
 
-bool TBusiForm::TActionGuard::EnterHandler(TComponent* sender, bool validation) {
+bool TBusiForm::TActionGuard::EnterHandler(TComponent* sender, THandlerKind kind) {
   // The form's own events (shown, closed, destroyed) are no operator action.
-  if (sender == form_) {
+  if (kind == THandlerKind::Form) {
     admitted_.push_back(false);
     return true;
   }
   if (form_->Waiting()) {
     auto* button = dynamic_cast<TButton*>(sender);
+    const bool validation = kind == THandlerKind::Validation;
     if (button && button->Cancel && !validation) {
       // Cancel may close the window: it comes back when the operation is over.
-      form_->heldClicks_.push_back(button->Name());
+      form_->HoldClick(button);
     } else if (button || validation) {
       form_->RefuseWhileWaiting();
     }
@@ -157,6 +159,57 @@ bool TBusiForm::TActionGuard::EnterHandler(TComponent* sender, bool validation) 
   admitted_.push_back(true);
   form_->BeginOperation();
   return true;
+}
+
+bool TBusiForm::TActionGuard::TakesInput(const TControl*) { return !form_->Waiting(); }
+
+THandlerGuard* TBusiForm::GuardOf(TComponent* component) {
+  for (TComponent* c = component; c; c = c->Owner())
+    if (auto* window = dynamic_cast<TBusiForm*>(c)) return window->HandlerGuard();
+  return nullptr;
+}
+
+THandlerGuard* BusinessWindowGuard(TComponent* component) { return TBusiForm::GuardOf(component); }
+
+void TBusiForm::HoldClick(TButton* button) {
+  // One click of a button is held however often it is pressed.
+  for (const THeldClick& h : heldClicks_)
+    if (h.button == button) return;
+  heldClicks_.push_back(THeldClick{button->ParentForm(), button, button->Name(), IsIdle()});
+}
+
+bool TBusiForm::TakeHeldClick(TComponent* component, const TButton* button) {
+  for (TComponent* c = component; c; c = c->Owner()) {
+    auto* window = dynamic_cast<TBusiForm*>(c);
+    if (!window) continue;
+    std::vector<THeldClick>& held = window->heldClicks_;
+    for (auto it = held.begin(); it != held.end(); ++it) {
+      if (it->button != button) continue;
+      held.erase(it);
+      return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+bool TBusiForm::IdleWhenClicked() const { return replaying_ ? replaying_->idle : IsIdle(); }
+
+void TBusiForm::ReplayHeldClicks() {
+  std::vector<THeldClick> clicks;
+  clicks.swap(heldClicks_);
+  for (const THeldClick& h : clicks) {
+    // Only a button still there: its form may have gone meanwhile.
+    const std::vector<TCustomForm*>& forms = Screen().Forms();
+    if (!h.form || std::find(forms.begin(), forms.end(), h.form) == forms.end() || !h.form->Visible()) continue;
+    if (h.form->Name() != h.name && FindComponentDeep(h.form, h.name) != h.button) continue;
+    replaying_ = &h;
+    struct Done {
+      const THeldClick*& r;
+      ~Done() { r = nullptr; }
+    } done{replaying_};
+    h.button->Click();
+  }
 }
 
 void TBusiForm::TActionGuard::LeaveHandler() {
@@ -205,19 +258,30 @@ void TBusiForm::InitBizForm() {
 }
 
 void TBusiForm::CloseBizForm() {
+  // Closed once: the host hears of it once.
+  if (closed_) return;
   if (KeepsCloses()) {
     DeferClose(DeferredCloseMessage());
     return;
   }
+  closed_ = true;
   Application().SendMessage(Handle(), WM_CLOSE, 0, 0);
   if (ILayoutForm* layout = LayoutOrNull()) layout->BizFormClosed();
 }
 
 void TBusiForm::OnHotKey(int commandId) {
+  // Help touches nothing of the operation.
+  if (commandId == HelpCommandId) {
+    TAppForm::OnHotKey(commandId);
+    return;
+  }
   if (Waiting() && commandId != kCmdClose) {
     RefuseWhileWaiting();
     return;
   }
+  // A hot key begins an operation: a close that comes while its viewer is
+  // shown is kept until it is done.
+  TOperation operation(this);
   TAppForm::OnHotKey(commandId);
   switch (commandId) {
     case kCmdClose: CloseBizForm(); break;
@@ -244,10 +308,7 @@ void TBusiForm::WndProc(TMessage& msg) {
     return;
   }
   if (msg.Msg == HeldClickMessage()) {
-    std::vector<std::string> clicks;
-    clicks.swap(heldClicks_);
-    for (const std::string& name : clicks)
-      if (auto* button = dynamic_cast<TButton*>(FindComponent(name))) button->Click();
+    ReplayHeldClicks();
     return;
   }
   TAppForm::WndProc(msg);

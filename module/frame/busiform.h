@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/acceptance.h"
 #include "frame/appform.h"
 #include "runtime/variant.h"
 
@@ -19,6 +20,7 @@ struct TFieldByValue {
 using TBusiField = std::vector<TFieldByValue>;
 
 class TBusiForm;
+class TButton;
 
 // Creates the client viewer for a business window, opened on a page ('0' the
 // client's deputies, '1' the client's file), or null. F5 and F6 hand what it
@@ -67,13 +69,16 @@ class TBusiForm : public TAppForm {
 
   // ---- the operation guard
   // An operation of the window runs from an operator action (a handler of one
-  // of its controls or timers, a hot key) or a request until it returns. While
-  // it waits (for an answer, a file lock, a device: whatever pumps messages,
-  // see TWait) the window is waiting, and what the pump delivers meanwhile
-  // cannot touch what the operation uses: operator actions are refused (the
-  // Cancel button's click is held), requests are refused, the field store
-  // does not change, and a close is kept. Held clicks and kept closes come
-  // back, posted, once the operation has ended.
+  // of its controls or timers, or of a form its operation shows; a hot key) or
+  // a request until it returns. While it waits (for an answer, a file lock, a
+  // device: whatever pumps messages, see TWait) the window is waiting, and
+  // what the pump delivers meanwhile cannot touch what the operation uses: its
+  // controls take no input, operator actions are refused (the Cancel
+  // button's click is held, once), requests are refused, the field store does
+  // not change, and a close is kept. Held clicks and kept closes come back,
+  // posted, once the operation has ended; a held click acts as it would have
+  // when it was pressed (IdleWhenClicked). Help (F1) is no operation and is
+  // let in at any time.
   class TOperation {
    public:
     explicit TOperation(TBusiForm* form);
@@ -108,6 +113,23 @@ class TBusiForm : public TAppForm {
   // Whatever the window sends on its own channel asks this first.
   bool RefuseWhileWaiting();
   THandlerGuard* HandlerGuard() override { return &guard_; }
+  // The guard of the business window a form belongs to (the form itself or
+  // its first owner that is one), or null: a dialog that a window's operation
+  // shows runs its handlers through it.
+  static THandlerGuard* GuardOf(TComponent* component);
+  // Whether nothing is being entered in the window: Cancel closes it then. A
+  // window without such a state is always idle.
+  virtual bool IsIdle() const { return true; }
+  // For the click being handled: whether the window was idle when it was
+  // pressed (a click held during a wait comes back later).
+  bool IdleWhenClicked() const;
+  // Takes back the held click of a button (of the window a component belongs
+  // to): a dialog whose running check is to end as that click says acts on it
+  // itself. False when none is held.
+  static bool TakeHeldClick(TComponent* component, const TButton* button);
+
+  // ---- what the window's inputs have had accepted (frame/acceptance.h)
+  TAcceptChain Inputs;
 
   // ---- the audit procedure
   int RunAuditCheck(int functionId, bool showError, bool showLevelMessage, const std::string& caption1,
@@ -146,8 +168,9 @@ class TBusiForm : public TAppForm {
   class TActionGuard : public THandlerGuard {
    public:
     explicit TActionGuard(TBusiForm* form) : form_(form) {}
-    bool EnterHandler(TComponent* sender, bool validation) override;
+    bool EnterHandler(TComponent* sender, THandlerKind kind) override;
     void LeaveHandler() override;
+    bool TakesInput(const TControl* control) override;
 
    private:
     TBusiForm* form_;
@@ -176,8 +199,21 @@ class TBusiForm : public TAppForm {
   int pumpDepth_ = 0;  // the application's when the outermost operation began
   bool refused_ = false;
   bool answerRead_ = false;
+  // A click held while the window waited: the button (of this window or of a
+  // form its operation showed) and whether the window was idle then.
+  struct THeldClick {
+    TCustomForm* form;
+    TButton* button;
+    std::string name;
+    bool idle;
+  };
+  void HoldClick(TButton* button);
+  void ReplayHeldClicks();
+
   std::vector<std::uint32_t> deferredCloses_;
-  std::vector<std::string> heldClicks_;  // names of the buttons
+  std::vector<THeldClick> heldClicks_;
+  const THeldClick* replaying_ = nullptr;
+  bool closed_ = false;  // the window was closed and the host told
   TActionGuard guard_{this};
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "frame/windowguard.h"
 #include "frame/appform.h"
 #include "services/imagedesk.h"
 #include "system/dynlib.h"
@@ -63,6 +64,8 @@ class TfrmClientProperty : public TCustomForm {
   explicit TfrmClientProperty(TComponent* owner);
   ~TfrmClientProperty() override;
   const char* ClassName() const override { return "TfrmClientProperty"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
 
   // '0' the deputies (F5), '1' the client's file (F6).

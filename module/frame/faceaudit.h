@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/form.h"
+#include "frame/windowguard.h"
 
 class TPanel;
 class TGroupBox;
@@ -17,6 +18,8 @@ class TfrmFaceAudit : public TCustomForm {
  public:
   explicit TfrmFaceAudit(TComponent* owner) : TCustomForm(owner) {}
   const char* ClassName() const override { return "TfrmFaceAudit"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
 
   // An empty caption hides its entry; with both hidden the "复核参数" group

@@ -3,12 +3,15 @@
 // subscription and takes its new fee rate (0 to 1, at most four decimals). It
 // has no code of its own: the window fills it and reads edtRate.
 #include "forms/form.h"
+#include "frame/windowguard.h"
 #include "forms/stdctrls.h"
 
 class TfrmRiMo_ETFSetUStockRate : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
   const char* ClassName() const override { return "TfrmRiMo_ETFSetUStockRate"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& t) override {
     t.Field("edtFundAccount", edtFundAccount);
     t.Field("edtStockAccount", edtStockAccount);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/form.h"
+#include "frame/windowguard.h"
 #include "forms/stdctrls.h"
 #include "fundbiz/accountflow.h"
 
@@ -20,6 +21,8 @@ class TfrmRiMo_ETFUStockRateCond : public TCustomForm {
   explicit TfrmRiMo_ETFUStockRateCond(TComponent* owner);
   ~TfrmRiMo_ETFUStockRateCond() override;
   const char* ClassName() const override { return "TfrmRiMo_ETFUStockRateCond"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& t) override;
 
   // The fee-rate window the dialog serves (its owner).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/form.h"
+#include "frame/windowguard.h"
 #include "runtime/stringlist.h"
 
 class TBusiForm;
@@ -45,6 +46,8 @@ class TfrmChoseCode : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
   const char* ClassName() const override { return "TfrmChoseCode"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
 
   // Looks the securities up into the list; by code false takes ChosenCode as

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "forms/form.h"
+#include "frame/windowguard.h"
 
 class TBusiForm;
 class TLabel;
@@ -63,6 +64,8 @@ class TfrmLongInfo : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;
   const char* ClassName() const override { return "TfrmLongInfo"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
 
   void SetLongInfo(TClientLongInfo* info) { info_ = info; }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "forms/form.h"
+#include "frame/windowguard.h"
 #include "system/ini.h"
 
 class TBusiForm;
@@ -42,6 +43,8 @@ class TframeQPASS : public TCustomForm {
   explicit TframeQPASS(TComponent* owner);
   ~TframeQPASS() override;
   const char* ClassName() const override { return "TframeQPASS"; }
+  // Its handlers run through the guard of the window it belongs to.
+  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
 
   TBusiForm* OwnerWindow() const { return window_; }

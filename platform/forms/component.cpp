@@ -6,6 +6,14 @@
 #include "runtime/strings.h"
 
 THandlerGuard::~THandlerGuard() = default;
+bool THandlerGuard::TakesInput(const TControl*) { return true; }
+
+namespace {
+bool g_lastRefused = false;
+}  // namespace
+
+bool THandlerGuard::LastRefused() { return g_lastRefused; }
+void THandlerGuard::SetLastRefused(bool refused) { g_lastRefused = refused; }
 
 void THandlerTable::Fail(const std::string& what) { throw rt::Exception(what); }
 

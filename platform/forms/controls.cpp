@@ -49,7 +49,20 @@ void TControl::SetEnabled(bool v) { enabled_ = v; }
 void TControl::SetText(const std::string& s) {
   if (s == text_) return;
   text_ = s;
+  Touched();
   Changed();
+}
+
+bool TControl::TakesInput() const {
+  TCustomForm* form = ParentForm();
+  THandlerGuard* guard = form ? form->HandlerGuard() : nullptr;
+  return !guard || guard->TakesInput(this);
+}
+
+bool TControl::TypeIn(const std::string& s) {
+  if (!TakesInput()) return false;
+  SetText(s);
+  return true;
 }
 
 void TControl::Changed() {
@@ -61,7 +74,10 @@ void TControl::Click() {
 }
 
 bool TControl::SetProperty(const std::string& n, const TPropValue& v) {
-  if (n == "Caption" || n == "Text") text_ = v.AsStr(n);
+  if (n == "Caption" || n == "Text") {
+    text_ = v.AsStr(n);
+    Touched();
+  }
   else if (n == "Visible") visible_ = v.AsBool(n);
   else if (n == "Enabled") enabled_ = v.AsBool(n);
   else if (n == "Hint") hint_ = v.AsStr(n);

@@ -2,6 +2,7 @@
 // Controls: components with a place in the parent tree of a window. A windowed
 // control has a handle that messages are sent and posted to; freeing it frees
 // its child controls.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,19 @@ class TControl : public TComponent {
   virtual std::string Text() const { return text_; }
   virtual void SetText(const std::string& s);
 
+  // The operator's input. A control of a form whose guard takes no input now
+  // (a business window waiting for an answer) does not take it: TypeIn is
+  // refused (false) and the text stays; choosing and ticking (the lists'
+  // Select, SelectItem, Tick, the account edit's ChooseSubAccount) do
+  // nothing. Ours: the window system would have the window disabled.
+  bool TakesInput() const;
+  // The operator types a text into the control (SetText once taken).
+  bool TypeIn(const std::string& s);
+  // Counts the changes of what the control shows (its text, its selection,
+  // its rows): a value accepted once is told from the same value typed
+  // again. Ours.
+  std::uint64_t Revision() const { return revision_; }
+
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& h) { hint_ = h; }
 
@@ -57,6 +71,8 @@ class TControl : public TComponent {
 
  protected:
   void Changed();  // raises OnChange
+  // What the control shows changed (Revision).
+  void Touched() { ++revision_; }
   std::string text_;
 
  private:
@@ -64,6 +80,7 @@ class TControl : public TComponent {
   bool visible_ = true;
   bool enabled_ = true;
   std::string hint_;
+  std::uint64_t revision_ = 0;
 };
 
 class TWinControl : public TControl {

@@ -28,6 +28,13 @@ using TColumnClickEvent = std::function<void(TComponent* Sender, TListColumn* Co
 using TSelectItemEvent = std::function<void(TComponent* Sender, TListItem* Item, bool Selected)>;
 using TSectionClickEvent = std::function<void(TComponent* Sender, THeaderSection* Section)>;
 
+class TControl;
+
+// What a handler answers: an operator's action (a click, a key, a timer's
+// tick, a change), the validation of an input, or the form's own life
+// (created, shown, hidden, closed, destroyed).
+enum class THandlerKind { Action, Validation, Form };
+
 // Something that lets a form's handlers in, or not: a form that must refuse its
 // handlers at times (a business window waiting for an answer) gives one, and
 // every handler its layout binds runs through it. Ours: the form library the
@@ -35,12 +42,22 @@ using TSectionClickEvent = std::function<void(TComponent* Sender, THeaderSection
 class THandlerGuard {
  public:
   virtual ~THandlerGuard();
-  // Before a handler runs, with the component that raised the event and
-  // whether the handler validates an input. False refuses the event: the
-  // handler does not run and a validation is refused.
-  virtual bool EnterHandler(TComponent* sender, bool validation) = 0;
+  // Before a handler runs, with the component that raised the event and what
+  // the handler answers. False refuses the event: the handler does not run
+  // and a validation is refused (the control counts it as not validated).
+  virtual bool EnterHandler(TComponent* sender, THandlerKind kind) = 0;
   // After a handler that was let in, however it ended.
   virtual void LeaveHandler() = 0;
+  // Whether a control of the form takes the operator's input now (typing,
+  // choosing, ticking); true unless the guard says otherwise.
+  virtual bool TakesInput(const TControl* control);
+
+  // Whether the last guarded handler called was refused (set when a guard
+  // refuses one, cleared when one that was let in returns): a control tells a
+  // validation its handler never saw from one the handler refused. A control
+  // clears it before it raises the event.
+  static bool LastRefused();
+  static void SetLastRefused(bool refused);
 };
 
 // Handlers and fields a form class declares for its layout. Loading a layout
@@ -91,12 +108,13 @@ class THandlerTable {
   }
 
   // The handler of that name and type (through the guard, when there is one);
-  // raises rt::Exception otherwise.
+  // raises rt::Exception otherwise. A validation handler is known by its type;
+  // the form's own events say so.
   template <typename T>
-  T Get(const std::string& name) const {
+  T Get(const std::string& name, THandlerKind kind = THandlerKind::Action) const {
     auto it = handlers_.find(name);
     if (it == handlers_.end()) Fail("unknown handler " + name);
-    if (auto* p = std::get_if<T>(&it->second)) return guard_ ? Guarded(*p) : *p;
+    if (auto* p = std::get_if<T>(&it->second)) return guard_ ? Guarded(*p, kind) : *p;
     Fail("handler " + name + " does not fit its event");
     return T();
   }
@@ -121,18 +139,23 @@ class THandlerTable {
   [[noreturn]] static void Fail(const std::string& what);
 
   template <typename... A>
-  std::function<void(A...)> Guarded(std::function<void(A...)> fn) const {
+  std::function<void(A...)> Guarded(std::function<void(A...)> fn, THandlerKind kind) const {
     THandlerGuard* guard = guard_;
-    return [guard, fn = std::move(fn)](A... a) {
-      constexpr bool validation = std::is_same_v<std::function<void(A...)>, TValidateEvent>;
+    constexpr bool validation = std::is_same_v<std::function<void(A...)>, TValidateEvent>;
+    if (validation && kind == THandlerKind::Action) kind = THandlerKind::Validation;
+    return [guard, kind, fn = std::move(fn)](A... a) {
       TComponent* sender = std::get<0>(std::forward_as_tuple(a...));
-      if (!guard->EnterHandler(sender, validation)) {
+      if (!guard->EnterHandler(sender, kind)) {
+        THandlerGuard::SetLastRefused(true);
         if constexpr (validation) std::get<1>(std::forward_as_tuple(a...)) = false;
         return;
       }
       struct Leave {
         THandlerGuard* g;
-        ~Leave() { g->LeaveHandler(); }
+        ~Leave() {
+          g->LeaveHandler();
+          THandlerGuard::SetLastRefused(false);
+        }
       } leave{guard};
       fn(a...);
     };

@@ -165,13 +165,13 @@ rt::Variant TCustomForm::GetProperty(const std::string& n) const {
 }
 
 bool TCustomForm::BindEvent(const std::string& e, const std::string& h, const THandlerTable& t) {
-  if (e == "OnCreate") OnCreate = t.Get<TNotifyEvent>(h);
-  else if (e == "OnShow") OnShow = t.Get<TNotifyEvent>(h);
-  else if (e == "OnHide") OnHide = t.Get<TNotifyEvent>(h);
-  else if (e == "OnDestroy") OnDestroy = t.Get<TNotifyEvent>(h);
-  else if (e == "OnClose") OnClose = t.Get<TCloseEvent>(h);
-  else if (e == "OnCloseQuery") OnCloseQuery = t.Get<TCloseQueryEvent>(h);
-  else if (e == "OnActivate") OnActivate = t.Get<TNotifyEvent>(h);
+  if (e == "OnCreate") OnCreate = t.Get<TNotifyEvent>(h, THandlerKind::Form);
+  else if (e == "OnShow") OnShow = t.Get<TNotifyEvent>(h, THandlerKind::Form);
+  else if (e == "OnHide") OnHide = t.Get<TNotifyEvent>(h, THandlerKind::Form);
+  else if (e == "OnDestroy") OnDestroy = t.Get<TNotifyEvent>(h, THandlerKind::Form);
+  else if (e == "OnClose") OnClose = t.Get<TCloseEvent>(h, THandlerKind::Form);
+  else if (e == "OnCloseQuery") OnCloseQuery = t.Get<TCloseQueryEvent>(h, THandlerKind::Form);
+  else if (e == "OnActivate") OnActivate = t.Get<TNotifyEvent>(h, THandlerKind::Form);
   else return TWinControl::BindEvent(e, h, t);
   return true;
 }

@@ -367,8 +367,12 @@ void TTimer::Loaded() { Restart(); }
 
 bool TQd08Validating::Validate() {
   bool accept = PassesOwnChecks();
+  THandlerGuard::SetLastRefused(false);
   if (accept && OnValidate) OnValidate(this, accept);
   if (Destroying()) return accept;
+  // A validation its form's guard refused never reached the window: the
+  // input stays as it was, to be confirmed later.
+  if (THandlerGuard::LastRefused()) return false;
   validated_ = true;
   valid_ = accept;
   if (!accept && CanFocus()) SetFocus();
@@ -494,6 +498,7 @@ void TQd08ComboBox::SetItemIndex(int i) {
 }
 
 void TQd08ComboBox::Select(int i) {
+  if (!TakesInput()) return;
   SetItemIndex(i);
   Changed();
 }
@@ -694,6 +699,7 @@ std::string TQd08IDEdit::Way() const {
 }
 
 void TQd08IDEdit::SetSubAccounts(const rt::TStringList& accounts) {
+  Touched();
   subAccounts_.Assign(accounts);
   subAccount_.clear();
   subValid_ = false;
@@ -701,16 +707,19 @@ void TQd08IDEdit::SetSubAccounts(const rt::TStringList& accounts) {
 
 bool TQd08IDEdit::RaiseSubAccount(const std::string& account) {
   subAccount_ = account;
+  Touched();
   bool accept = true;
+  THandlerGuard::SetLastRefused(false);
   if (OnSubAccountValidate) OnSubAccountValidate(this, accept);
   if (Destroying()) return accept;
+  if (THandlerGuard::LastRefused()) return false;
   subValid_ = accept;
   if (!accept && CanFocus()) SetFocus();
   return accept;
 }
 
 bool TQd08IDEdit::ChooseSubAccount(int index) {
-  if (index < 0 || index >= subAccounts_.Count()) return false;
+  if (index < 0 || index >= subAccounts_.Count() || !TakesInput()) return false;
   return RaiseSubAccount(subAccounts_[index]);
 }
 
@@ -807,9 +816,13 @@ void TQd08HeaderControl::DescribeProperties(TPropertyList& out) const {
 
 // ---- list box
 
-void TQd08ListBox::SetItemIndex(int i) { itemIndex_ = (i >= 0 && i < Items.Count()) ? i : -1; }
+void TQd08ListBox::SetItemIndex(int i) {
+  itemIndex_ = (i >= 0 && i < Items.Count()) ? i : -1;
+  Touched();
+}
 
 void TQd08ListBox::Select(int i) {
+  if (!TakesInput()) return;
   SetItemIndex(i);
   if (MultiSelect) SetSelected(i, true);
   Click();
@@ -829,6 +842,7 @@ void TQd08ListBox::ClearItems() {
   Items.Clear();
   itemIndex_ = -1;
   selected_.clear();
+  Touched();
 }
 
 std::string TQd08ListBox::Text() const { return itemIndex_ >= 0 ? Items[itemIndex_] : std::string(); }
@@ -866,17 +880,27 @@ void TQd08CheckListBox::SetChecked(int i, bool v) {
 // ---- list view
 
 TListItem* TQd08ListView::AddItem() {
+  Touched();
   items_.push_back(std::make_unique<TListItem>());
   items_.back()->Index = ItemCount() - 1;
   return items_.back().get();
 }
 
 void TQd08ListView::DeleteItem(int i) {
+  Touched();
   items_.erase(items_.begin() + i);
   for (int k = 0; k < ItemCount(); ++k) items_[k]->Index = k;
 }
 
-void TQd08ListView::ClearItems() { items_.clear(); }
+void TQd08ListView::ClearItems() {
+  Touched();
+  items_.clear();
+}
+
+void TQd08ListView::Tick(int i) {
+  if (i < 0 || i >= ItemCount() || !TakesInput()) return;
+  items_[i]->Checked = !items_[i]->Checked;
+}
 
 TListItem* TQd08ListView::Selected() const {
   for (const auto& it : items_)
@@ -885,7 +909,7 @@ TListItem* TQd08ListView::Selected() const {
 }
 
 void TQd08ListView::SelectItem(int i) {
-  if (i < 0 || i >= ItemCount()) return;
+  if (i < 0 || i >= ItemCount() || !TakesInput()) return;
   for (auto& it : items_) it->Selected = false;
   items_[i]->Selected = true;
   if (OnSelectItem) OnSelectItem(this, items_[i].get(), true);

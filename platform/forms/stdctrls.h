@@ -259,6 +259,7 @@ class TQd08Validating : public TWinControl {
   void Invalidate() {
     validated_ = false;
     valid_ = false;
+    Touched();
   }
 
  private:
@@ -545,6 +546,8 @@ class TQd08ListView : public TQd08Validating {
   TListItem* Selected() const;
   // The operator selects a row: OnSelectItem, then OnClick.
   void SelectItem(int i);
+  // The operator ticks (or unticks) a row.
+  void Tick(int i);
   void ClickColumn(int i);
   // Orders the rows by the text of a column (0 the caption, k the sub-item
   // k - 1; a missing sub-item counts as empty), ascending, rows of equal text

@@ -127,7 +127,7 @@ TComponent& Find(const TComponent* root, const std::string& name) {
 void Type(const TComponent* root, const std::string& name, const std::string& text) {
   auto* c = dynamic_cast<TControl*>(&Find(root, name));
   if (!c) throw std::runtime_error(name + " is not a control");
-  c->SetText(text);
+  c->TypeIn(text);
 }
 
 bool Validate(const TComponent* root, const std::string& name) {

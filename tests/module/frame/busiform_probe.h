@@ -104,15 +104,20 @@ class TfrmOperationProbe : public TBusiForm {
   void hedAmountValidate(TComponent*, bool&) { ++validations; }
   void hedAmountChange(TComponent*) { ++changes; }
   void btnOKClick(TComponent*);
+  // Closes the window when it is idle, as the business windows' Cancel does.
   void btnCancelClick(TComponent*) {
     ++cancels;
-    CloseBizForm();
+    cancelIdle.push_back(IdleWhenClicked());
+    if (IdleWhenClicked()) CloseBizForm();
   }
   void tmrPollTimer(TComponent*) { ++ticks; }
+  bool IsIdle() const override { return idle; }
 
   std::function<void()> afterSend;  // runs inside OK, after the split was sent
   std::vector<int> results;
   int validations = 0, changes = 0, cancels = 0, ticks = 0;
+  bool idle = true;
+  std::vector<bool> cancelIdle;  // IdleWhenClicked of each Cancel
 };
 
 inline const char kOperationProbeLayout[] = R"(object frmOperationProbe: TfrmOperationProbe

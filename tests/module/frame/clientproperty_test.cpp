@@ -8,6 +8,7 @@
 
 #include "../services/service_window.h"
 #include "busiform_probe.h"
+#include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "system/files.h"
 
@@ -310,3 +311,24 @@ TEST_F(ClientViewerTest, AnImageModuleThatCannotServeIsReported) {
 }
 
 }  // namespace
+
+// F5 begins an operation of the window: a close that comes while its viewer is
+// shown, even through a message the viewer's loop handles, waits for the
+// viewer to be done and does not free the window under it.
+TEST_F(ClientViewerTest, ACloseWhileTheViewerIsShownComesAfterIt) {
+  bool destroyed = false;
+  bool aliveUnderTheViewer = false;
+  w->OnDestroy = [&](TComponent*) { destroyed = true; };
+  t.ui.OnModal("TfrmClientProperty", [&](TCustomForm& f) {
+    Application().PostMessage(w->Handle(), WM_CLOSE, 0, 0);
+    w->Release();
+    t.Pump();
+    aliveUnderTheViewer = !destroyed;
+    th::Click(&f, "hbtOK");
+    return mrNone;
+  });
+  ASSERT_TRUE(t.PressHotKey(VK_F5));
+  EXPECT_TRUE(aliveUnderTheViewer);
+  t.Pump();
+  EXPECT_TRUE(destroyed);
+}

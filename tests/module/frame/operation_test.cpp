@@ -166,3 +166,55 @@ TEST(OperationGuardCloses, AreKeptUntilTheOperationEnds) {
     EXPECT_TRUE(destroyed || closes > 0);
   }
 }
+
+// What the operator types or chooses while the window waits is not taken: the
+// controls keep what the running operation uses, and take input again after.
+TEST_F(OperationGuard, InputDuringAWaitIsNotTakenByTheControls) {
+  t.backend.On(kSplit, Late());
+  th::Type(w, "hedAmount", "1000");
+  bool typed = true;
+  t.Later([&] { typed = th::Get<TControl>(w, "hedAmount").TypeIn("2000"); });
+  th::Click(w, "btnOK");
+  EXPECT_FALSE(typed);
+  EXPECT_EQ(th::Text(w, "hedAmount"), "1000");
+  EXPECT_EQ(t.backend.Last(kSplit).Str("entrust_amount"), "1000");
+  EXPECT_TRUE(th::Get<TControl>(w, "hedAmount").TypeIn("3000"));
+  EXPECT_EQ(th::Text(w, "hedAmount"), "3000");
+}
+
+// Cancel pressed (twice) while OK waits acts once, after OK, as it would have
+// then: the window was not idle, so it is not closed.
+TEST_F(OperationGuard, AHeldCancelActsOnceAsWhenItWasPressed) {
+  w->idle = false;
+  w->afterSend = [&] { w->idle = true; };
+  t.backend.On(kSplit, Late());
+  t.Later([&] {
+    th::Click(w, "btnCancel");
+    th::Click(w, "btnCancel");
+  });
+  th::Click(w, "btnOK");
+  EXPECT_EQ(w->cancels, 0);
+  t.Pump();
+  EXPECT_EQ(w->cancelIdle, (std::vector<bool>{false}));
+  EXPECT_EQ(t.Layout()->bizFormClosedCalls, 0);
+  // Pressed now, on an idle window, it closes it.
+  th::Click(w, "btnCancel");
+  EXPECT_EQ(w->cancelIdle, (std::vector<bool>{false, true}));
+  EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
+}
+
+TEST_F(OperationGuard, AWindowClosedTwiceTellsTheHostOnce) {
+  w->CloseBizForm();
+  w->CloseBizForm();
+  t.Pump();
+  EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
+}
+
+// Help touches nothing of the operation: F1 is let in during a wait.
+TEST_F(OperationGuard, HelpIsShownDuringAWait) {
+  t.backend.On(kSplit, Late());
+  t.Later([&] { t.PressHotKey(VK_F1); });
+  th::Click(w, "btnOK");
+  EXPECT_EQ(t.host->help.shown, (std::vector<std::int32_t>{830303}));
+  EXPECT_TRUE(t.ui.Texts().empty());
+}

@@ -1,0 +1,90 @@
+#pragma once
+// What a window's inputs have had accepted. A window declares its inputs in
+// the order the operator enters them, each with the inputs it is accepted
+// after (account -> sub-account, stock account, exchange type -> code ->
+// target code -> amount or number of baskets); its validations record what
+// they accepted (Accept) and withdraw what they refused. An input is accepted
+// now only while its control shows, unchanged, what was accepted and every
+// input it was accepted after is accepted now as it was then: a change the
+// window never saw, an event lost or come in another order, a control reset
+// or typed over, cannot make a request carry what nobody validated.
+//
+// A request that changes the back office asks Confirm first: every input it
+// carries, and those before them, in chain order; an input typed or chosen
+// and not yet confirmed (or confirmed before an input it comes after was
+// accepted again) is confirmed as leaving its control would, by its own
+// validation, and the first one not accepted ends the click there.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TControl;
+
+class TAcceptChain;
+
+// One input of a window.
+class TAcceptedInput {
+ public:
+  TControl* Control() const { return control_; }
+  // Records that the input's validation accepted what the control shows now,
+  // after the inputs before it as they are accepted now; false (and the
+  // input withdrawn) when one of them is not accepted now.
+  bool Accept();
+  void Withdraw();
+  bool AcceptedNow() const;
+
+ private:
+  friend class TAcceptChain;
+  struct TAfter {
+    const TAcceptedInput* input;
+    std::uint64_t serial;  // that input's acceptance this one came after
+  };
+  std::string Shown() const;
+
+  TAcceptChain* chain_ = nullptr;
+  TControl* control_ = nullptr;
+  std::vector<const TAcceptedInput*> before_;
+  bool emptyIsInput_ = false;
+  // The acceptance recorded: 0 none; else its serial, with what the control
+  // showed and the acceptances of the inputs before it.
+  std::uint64_t serial_ = 0;
+  std::uint64_t revision_ = 0;
+  std::string shown_;
+  std::vector<TAfter> after_;
+};
+
+class TAcceptChain {
+ public:
+  TAcceptChain();
+  ~TAcceptChain();
+  TAcceptChain(const TAcceptChain&) = delete;
+  TAcceptChain& operator=(const TAcceptChain&) = delete;
+
+  // Declares an input shown by `control`, accepted after `before` (inputs of
+  // this chain). An input whose empty value means something (an account left
+  // empty for every client) is confirmed when empty too.
+  TAcceptedInput* Declare(TControl* control, std::vector<TAcceptedInput*> before = {}, bool emptyIsInput = false);
+  // The input of a control, or null.
+  TAcceptedInput* Of(const TControl* control) const;
+
+  // For a request that carries `inputs`: confirms, in chain order, each of
+  // them and of the inputs before them that is not accepted now (see above);
+  // true when all are accepted now. The first one that is not takes the focus.
+  bool Confirm(const std::vector<TAcceptedInput*>& inputs);
+  // The first of `inputs` and the inputs before them, in chain order, that is
+  // not accepted now; null when all are.
+  TAcceptedInput* FirstNotAccepted(const std::vector<TAcceptedInput*>& inputs) const;
+  void WithdrawAll();
+
+ private:
+  friend class TAcceptedInput;
+  // `inputs` with the inputs before them, in declaration order.
+  std::vector<TAcceptedInput*> Closure(const std::vector<TAcceptedInput*>& inputs) const;
+  // Confirms one input as leaving its control would; true when it ran a
+  // validation.
+  static bool ConfirmInput(TAcceptedInput* input);
+
+  std::vector<std::unique_ptr<TAcceptedInput>> inputs_;
+  std::uint64_t serial_ = 0;
+};
