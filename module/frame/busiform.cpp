@@ -496,21 +496,30 @@ int TBusiForm::SendAndWait(int timeout, bool showError) {
            kWarning, kInfoIcon);
     return -1;
   }
-  if (!answer->OpenChannelAnswer(data, length)) {
-    int no = answer->GetChannelErrorNo();
-    MsgBox(rt::IntToStr(no) + ":" + answer->GetChannelErrorText(), kWarning, kInfoIcon);
-    // An unreadable answer is never a success.
-    return no != 0 ? no : -1;
-  }
-  if (!reader->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize())) {
-    // An answer whose body cannot be read says nothing, success least of all.
-    MsgBox("数据包接收失败\n\r错  误  号:-1\n\r错误信息:应答数据无法读取", kWarning, kInfoIcon);
-    return -1;
-  }
+  int failure = 0;
+  if (!OpenAnswer(answer, reader, data, length, failure)) return failure;
   answerRead_ = true;
   int result = answer->GetReturnCode();
   if (result != 0 && showError) ShowBizError();
   return result;
+}
+
+bool TBusiForm::OpenAnswer(IW4Unpacker* answer, IBizUnpacker* reader, const std::uint8_t* data, std::int32_t length,
+                           int& failure) {
+  if (!answer->OpenChannelAnswer(data, length)) {
+    const int no = answer->GetChannelErrorNo();
+    MsgBox(rt::IntToStr(no) + ":" + answer->GetChannelErrorText(), kWarning, kInfoIcon);
+    // An unreadable answer is never a success.
+    failure = no != 0 ? no : -1;
+    return false;
+  }
+  if (!reader->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize())) {
+    // An answer whose body cannot be read says nothing, success least of all.
+    MsgBox("数据包接收失败\n\r错  误  号:-1\n\r错误信息:应答数据无法读取", kWarning, kInfoIcon);
+    failure = -1;
+    return false;
+  }
+  return true;
 }
 
 // Packs the store as text columns (256 wide, 2000 for a longer text), the

@@ -54,6 +54,11 @@ class TBusiForm : public TAppForm {
   // 0 success; -1 transport failure; else the back end's (or channel's) error number.
   int SendRequest(int functionId, int sysNode, bool showError, bool fillFromFields, int timeout);
   int SendAndWait(int timeout, bool showError);
+  // Opens a channel answer of `length` bytes and hands its body to the
+  // reader. When either cannot be read, shows why as every send does and
+  // gives false, with the channel's error number (or -1) in `failure`.
+  bool OpenAnswer(IW4Unpacker* answer, IBizUnpacker* reader, const std::uint8_t* data, std::int32_t length,
+                  int& failure);
   int SendFieldRequest(int functionId);
   // Rebuilds the packet the builder finished with the values of the store;
   // branch gets the store's branch_no when the packet declares it. False

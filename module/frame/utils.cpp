@@ -72,6 +72,12 @@ std::string DupeStr(int Count, std::string_view S) {
 
 char FirstChar(std::string_view S) { return S.empty() ? '\0' : S[0]; }
 
+bool IsPlainName(std::string_view S) {
+  return !S.empty() && std::all_of(S.begin(), S.end(), [](char C) {
+    return IsDigitChar(C) || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+  });
+}
+
 std::string VarToStrZ(const rt::Variant& V) { return rt::CutAtZero(V.ToStr()); }
 
 // ---- numbers, dates and times

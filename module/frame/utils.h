@@ -44,6 +44,9 @@ inline std::string IfThenStr(bool Flag, const std::string& A, const std::string&
 // The first character of S; the character code 0 for an empty S.
 char FirstChar(std::string_view S);
 inline bool IsDigitChar(char C) { return C >= '0' && C <= '9'; }
+// True when S is not empty and holds only ASCII letters and digits: a text
+// that may name a file or a folder without leading anywhere else.
+bool IsPlainName(std::string_view S);
 // V as text, cut before its first character code 0.
 std::string VarToStrZ(const rt::Variant& V);
 

@@ -136,7 +136,9 @@ void TfrmRiMo_ETFUStockInfoRate::qdbtnUpDateClick(TComponent*) {
   d.edtFStockCode->SetText(record->stock_code);
   d.edtCompCode->SetText(record->component_code);
   d.edtAmount->SetText(rt::IntToStr(record->entrust_amount));
-  d.edtRate->SetText(rt::FormatFloat("0.0000", record->fare_rate));  // four decimals, as the edit takes them
+  // Four decimals, as the edit takes them.
+  const std::string shownRate = rt::FormatFloat("0.0000", record->fare_rate);
+  d.edtRate->SetText(shownRate);
   if (d.ShowModal() != mrOk) return;
 
   // The rate edit's own rules (a number of 0 to 1 with at most four decimals)
@@ -146,7 +148,9 @@ void TfrmRiMo_ETFUStockInfoRate::qdbtnUpDateClick(TComponent*) {
     return;
   }
   const double old = record->fare_rate;
-  record->fare_rate = d.edtRate->AsFloat();
+  // A rate left as shown is the rate as it was, not its four-decimal picture
+  // (0.00125 is shown as 0.0013).
+  if (d.edtRate->Text() != shownRate) record->fare_rate = d.edtRate->AsFloat();
   if (SaveFareRate(*record)) {
     MsgBox("认购费用比例修改成功！", "提示", 0);
     if (item->SubItems.Count() > kRateSubItem)

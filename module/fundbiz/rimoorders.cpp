@@ -18,8 +18,11 @@ namespace {
 const char kAllItem[] = "!|全部";
 const char kAll[] = "!";
 
-// What makes two rows the same order: what the status query and the re-send name.
-auto OrderKey(const TRimoOrderInfo& o) { return std::make_tuple(o.branch_no, o.exchange_type, o.entrust_no); }
+// What makes two rows the same order: what the status query and the re-send
+// name, and where they send it.
+auto OrderKey(const TRimoOrderInfo& o) {
+  return std::make_tuple(o.sysnode_id, o.branch_no, o.exchange_type, o.entrust_no);
+}
 
 const TRimoOrderInfo* RowOrder(const TListItem* item) { return static_cast<const TRimoOrderInfo*>(item->Data.get()); }
 
@@ -65,8 +68,9 @@ TAccountFlowOptions OrderAccountOptions(const std::string& relocatedKinds, bool 
 
 }  // namespace
 
-TRimoOrderInfo ReadRimoOrderInfo(IBizUnpacker* r) {
+TRimoOrderInfo ReadRimoOrderInfo(IBizUnpacker* r, std::int32_t sysNode) {
   TRimoOrderInfo o;
+  o.sysnode_id = sysNode;
   o.branch_no = AnswerInt(r, "branch_no");
   o.fund_account = AnswerStr(r, "fund_account");
   o.curr_time = AnswerInt(r, "curr_time");
@@ -237,8 +241,7 @@ void TRimoOrderForm::ShowOrderRows(const std::function<std::string(const std::st
   }
 }
 
-void TRimoOrderForm::RunTicked(int functionId, int node,
-                               const std::function<void(const TRimoOrderInfo&, int result)>& logged,
+void TRimoOrderForm::RunTicked(int functionId, const std::function<void(const TRimoOrderInfo&, int result)>& logged,
                                const std::function<std::string(int processed, int succeeded)>& summary) {
   MemoMsg->Lines.Clear();
   // The orders of the ticked rows, held here: the window handles messages
@@ -252,7 +255,7 @@ void TRimoOrderForm::RunTicked(int functionId, int node,
   int succeeded = 0;
   for (const std::shared_ptr<TRimoOrderInfo>& o : ticked) {
     ResetFields();
-    SetField("sysnode_id", node);
+    SetField("sysnode_id", o->sysnode_id);
     SetField("function_id", functionId);
     SetField("branch_no", o->branch_no);
     SetField("exchange_type", o->exchange_type);

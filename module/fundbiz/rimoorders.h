@@ -47,13 +47,17 @@ struct TRimoOrderInfo {
   std::int32_t send_count = 0;
   char search_flag = '\0';
   char entrust_status = '\0';
+  // Not of the answer: the system node the order was loaded from, which holds
+  // it and is asked about it.
+  std::int32_t sysnode_id = 0;
 };
 
 // A window's order list: it owns its records.
 class TQueryList : public TMyList<TRimoOrderInfo> {};
 
-// The order of the reader's current row; the three codes cut at a zero character.
-TRimoOrderInfo ReadRimoOrderInfo(IBizUnpacker* reader);
+// The order of the reader's current row, loaded from the node; the three codes
+// cut at a zero character.
+TRimoOrderInfo ReadRimoOrderInfo(IBizUnpacker* reader, std::int32_t sysNode);
 // The orders the windows list: reported (entrust status '2') orders of a
 // business (business_flag above 0).
 bool IsListedOrder(const TRimoOrderInfo& order);
@@ -162,10 +166,11 @@ class TRimoOrderForm : public TBusiForm {
   // across pages those of the pages before.
   void ShowOrderRows(const std::function<std::string(const std::string&)>& exchangeCaption);
   // Empties the log, sends the function for each ticked order (branch_no,
-  // exchange_type and entrust_no of the order) to the node, unticks the orders
-  // that succeeded and hands every result to `logged`; then logs the summary
-  // that `summary` makes of the counts (processed, succeeded).
-  void RunTicked(int functionId, int node, const std::function<void(const TRimoOrderInfo&, int result)>& logged,
+  // exchange_type and entrust_no of the order) to the node the order was
+  // loaded from, unticks the orders that succeeded and hands every result to
+  // `logged`; then logs the summary that `summary` makes of the counts
+  // (processed, succeeded).
+  void RunTicked(int functionId, const std::function<void(const TRimoOrderInfo&, int result)>& logged,
                  const std::function<std::string(int processed, int succeeded)>& summary);
   // Adds a text to the log; CR LF makes a new line.
   void Log(const std::string& text);

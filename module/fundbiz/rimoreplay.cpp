@@ -116,9 +116,11 @@ void TfrmRimoreplay::hedFundAccountValidate(TComponent*, bool& accept) {
     accept = true;
     return;
   }
-  // A typed account decides the node: the trade-centre choice stays disabled
-  // and empty.
+  // Located (and, for a client id, its fund accounts listed): the trade
+  // centres are loaded as for the empty account, the choice staying disabled
+  // while an account decides the node.
   if (!ordersAccount_->ValidateAccount(hedStockCode)) return;
+  GetTradeCenter();
   accept = true;
 }
 
@@ -157,7 +159,7 @@ void TfrmRimoreplay::GetRimoOrderInfo(int page) {
   if (CallTradeFunction(this, kOrdersFunction, true, true) == 0) {
     IBizUnpacker* r = GetBizUnpacker();
     for (r->First(); !r->Eof(); r->Next()) {
-      TRimoOrderInfo o = ReadRimoOrderInfo(r);
+      TRimoOrderInfo o = ReadRimoOrderInfo(r, node);
       if (IsListedOrder(o)) orders_->Add(std::move(o));
       // The next page starts after the last row, kept or not.
       positionStr_ = AnswerStr(r, "position_str");
@@ -180,11 +182,14 @@ void TfrmRimoreplay::hbtNextClick(TComponent*) { GetRimoOrderInfo(1); }
 // ---- re-sending
 
 void TfrmRimoreplay::btnRepalyClick(TComponent*) {
+  // A run only for the client or trade centre chosen now, whose first page is
+  // loaded after it; each order goes to the node it was loaded from, which
+  // holds it, whatever was chosen since.
   int node = 0;
   if (!RequestNode(node)) return;
   IDictionary* dict = CommonInfo.Dictionary;
   RunTicked(
-      kResendFunction, node,
+      kResendFunction,
       [this, dict](const TRimoOrderInfo& o, int result) {
         if (result == 0) return;
         // The answer's error when the back end answered this request; a

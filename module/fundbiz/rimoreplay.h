@@ -7,7 +7,8 @@
 //
 // Every request goes to a node the operator chose: the node of the client an
 // account edit accepted, or the chosen trade centre. Without either the window
-// asks for it and sends nothing.
+// asks for it and sends nothing. A re-sent order goes to the node it was
+// loaded from.
 #include <string>
 
 #include "fundbiz/rimoorders.h"

@@ -86,8 +86,8 @@ void TfrmRimosearch::GetRimoOrderInfo() {
     return;
   }
   ResetFields();
-  ordersNode_ = withAccount ? account.SysNode : CommonInfo.ClientSysNode;
-  SetField("sysnode_id", ordersNode_);
+  const int node = withAccount ? account.SysNode : CommonInfo.ClientSysNode;
+  SetField("sysnode_id", node);
   SetField("function_id", kOrdersFunction);
   SetField("action_in", 1);
   if (withAccount) SetField("fund_account", account.FundAccount);
@@ -96,7 +96,7 @@ void TfrmRimosearch::GetRimoOrderInfo() {
   if (CallTradeFunction(this, kOrdersFunction, true, true) == 0) {
     IBizUnpacker* r = GetBizUnpacker();
     for (r->First(); !r->Eof(); r->Next()) {
-      TRimoOrderInfo o = ReadRimoOrderInfo(r);
+      TRimoOrderInfo o = ReadRimoOrderInfo(r, node);
       if (IsListedOrder(o)) orders_->Add(std::move(o));
     }
   }
@@ -110,10 +110,10 @@ void TfrmRimosearch::ShowRimoOrderInfo() {
 }
 
 void TfrmRimosearch::btnSearchClick(TComponent*) {
-  // To the node the listed orders came from: the returns tab may have located
+  // Each to the node its order came from: the returns tab may have located
   // another client since.
   RunTicked(
-      kStatusFunction, ordersNode_,
+      kStatusFunction,
       [this](const TRimoOrderInfo& o, int result) {
         // A failure was shown by the send.
         if (result != 0) return;

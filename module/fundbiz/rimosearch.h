@@ -45,5 +45,4 @@ class TfrmRimosearch : public TRimoOrderForm {
  private:
   std::unique_ptr<TExchArgOf> exchArg_;
   std::unique_ptr<TStkHolder> stkHolder_;
-  int ordersNode_ = 0;  // the system node the listed orders were loaded from
 };

@@ -170,10 +170,10 @@ bool TFund::FillSubAccounts(TQd08IDEdit* edit, const std::string& clientId) {
   const std::uint8_t* data = nullptr;
   std::int32_t size = 0;
   if (channel->ReceivePacket(id, kReceiveWait, data, size) != 0) return false;
-  if (!answer->OpenChannelAnswer(data, size)) return false;
-
+  // An answer that cannot be read is shown as the common send shows it.
   IBizUnpacker* r = owner_->GetBizUnpacker();
-  if (!r || !r->OpenPacket(answer->GetAnswerData(), answer->GetAnswerSize())) return false;
+  int failure = 0;
+  if (!r || !owner_->OpenAnswer(answer, r, data, size, failure)) return false;
   r->First();
   if (answer->GetReturnCode() != 0) {
     owner_->MsgBox("错  误  号:" + AnswerStr(r, "error_no") + "\n\r" + "错误路径:" + AnswerStr(r, "error_pathinfo") +

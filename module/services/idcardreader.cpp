@@ -9,6 +9,7 @@
 #include "forms/stdctrls.h"
 #include "frame/busiform.h"
 #include "frame/qddbf.h"
+#include "frame/utils.h"
 #include "runtime/strings.h"
 #include "services/filemd5.h"
 #include "services/idcardlib.h"
@@ -105,18 +106,6 @@ std::string ReadErrorText(int code) {
     case -11: return "解码失败";
     default: return "";
   }
-}
-
-// The identity number names the folder and the files of the card: only
-// letters and digits may do that.
-bool IsPlainIdNo(const std::string& idNo) {
-  if (idNo.empty()) return false;
-  for (char c : idNo) {
-    const bool digit = c >= '0' && c <= '9';
-    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!digit && !letter) return false;
-  }
-  return true;
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
@@ -348,7 +337,8 @@ std::string TTermBDevice::InfoFileDir() const {
 }
 
 bool TTermBDevice::WriteIdInfoFile() {
-  if (!IsPlainIdNo(IdNo)) return false;
+  // The identity number names the folder and the files of the card.
+  if (!IsPlainName(IdNo)) return false;
   const std::string dir = InfoFileDir();
   const std::string dbfFile = sys::JoinPath(dir, IdNo + ".dbf");
   const std::string photoCopy = sys::JoinPath(dir, IdNo + "_photo.bmp");
@@ -356,12 +346,18 @@ bool TTermBDevice::WriteIdInfoFile() {
   const std::string backCopy = sys::JoinPath(dir, IdNo + "_2.jpg");
   if (!sys::DirectoryExists(dir) && !sys::ForceDirectories(dir)) return false;
 
+  // The record takes the pictures this read left, and no copy of an earlier
+  // read of the same card: a picture the read did not leave (or that could
+  // not be copied) has no copy and no digest.
   const std::string trade = sys::JoinPath(sys::HostFolder(), "Trade");
   const std::pair<const char*, const std::string*> pictures[] = {
       {kCardPictures[0], &photoCopy}, {kCardPictures[1], &frontCopy}, {kCardPictures[2], &backCopy}};
-  for (const auto& [source, copy] : pictures) {
-    const std::string from = sys::JoinPath(trade, source);
-    if (sys::FileExists(from)) CopyFile(from, *copy);
+  bool copied[3] = {false, false, false};
+  for (int i = 0; i < 3; ++i) {
+    const std::string from = sys::JoinPath(trade, pictures[i].first);
+    const std::string& copy = *pictures[i].second;
+    copied[i] = sys::FileExists(from) && CopyFile(from, copy);
+    if (!copied[i] && sys::FileExists(copy)) sys::DeleteFile(copy);
   }
 
   if (sys::FileExists(dbfFile) && !sys::DeleteFile(dbfFile)) return false;
@@ -389,9 +385,9 @@ bool TTermBDevice::WriteIdInfoFile() {
     dbf.FieldByName("photo")->SetAsString(photoCopy);
     dbf.FieldByName("front")->SetAsString(frontCopy);
     dbf.FieldByName("back")->SetAsString(backCopy);
-    dbf.FieldByName("photomd5")->SetAsString(DigestText(photoCopy));
-    dbf.FieldByName("frontmd5")->SetAsString(DigestText(frontCopy));
-    dbf.FieldByName("backmd5")->SetAsString(DigestText(backCopy));
+    dbf.FieldByName("photomd5")->SetAsString(copied[0] ? DigestText(photoCopy) : " ");
+    dbf.FieldByName("frontmd5")->SetAsString(copied[1] ? DigestText(frontCopy) : " ");
+    dbf.FieldByName("backmd5")->SetAsString(copied[2] ? DigestText(backCopy) : " ");
     dbf.Post();
     dbf.Close();
   } catch (...) {

@@ -176,6 +176,9 @@ bool TOpenScanList::LoadImages(const std::string& wantedImageNos) {
 }
 
 std::string TOpenScanList::ScanFileName(const std::string& imageNo, char imageFormat) const {
+  // The client id and the image number name the file: a text that could lead
+  // out of the folder (or name another file) names none.
+  if (!IsPlainName(ClientId + imageNo)) return std::string();
   const std::string appDir = owner_ ? owner_->GetCommonInfo().AppDir : std::string();
   const std::string folder = sys::JoinPath(appDir, "template\\scanfile\\OpenFile\\");
   if (!sys::DirectoryExists(folder)) sys::ForceDirectories(folder);
@@ -190,8 +193,10 @@ bool TOpenScanList::ScanImage(const std::string& imageNo, char option) {
       return false;
     }
     if (item->LocalFile.empty()) {
+      const std::string localFile = ScanFileName(imageNo, item->ImageFormat);
+      if (localFile.empty()) return false;
       item->BranchNo = BranchNo;
-      item->LocalFile = ScanFileName(imageNo, item->ImageFormat);
+      item->LocalFile = localFile;
     }
     return item->Scan(option);
   }
@@ -205,7 +210,7 @@ bool TOpenScanList::ScanImage(const std::string& imageNo, char option) {
     return false;
   }
   item->LocalFile = ScanFileName(imageNo, item->ImageFormat);
-  if (!item->Scan(option)) return false;
+  if (item->LocalFile.empty() || !item->Scan(option)) return false;
   items_.Add(std::move(item));
   return true;
 }

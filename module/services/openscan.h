@@ -105,7 +105,9 @@ class TOpenScanList {
   // Scans the image of that number, making its item when there is none (kept
   // only when the scan succeeds). The local file is
   // AppDir + "template\scanfile\OpenFile\" + client id + image number, with
-  // ".jpg" for image format '2' and ".tif" otherwise.
+  // ".jpg" for image format '2' and ".tif" otherwise; a client id or image
+  // number other than letters and digits makes no file name, and nothing is
+  // scanned (false).
   bool ScanImage(const std::string& imageNo, char option);
   bool IsScanned(const std::string& imageNo) const;
   // Shows the item's local file in the picture; false when there is no such
@@ -117,6 +119,8 @@ class TOpenScanList {
   std::string ImageCacheId;
 
  private:
+  // The local file of a scan (its folder made); empty when the client id and
+  // image number are not a plain name.
   std::string ScanFileName(const std::string& imageNo, char imageFormat) const;
 
   TBusiForm* owner_;

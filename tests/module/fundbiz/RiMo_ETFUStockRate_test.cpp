@@ -303,6 +303,36 @@ TEST_F(FeeRate, ARateChangeIsSavedOnTheBranchsNodeAndShown) {
   EXPECT_DOUBLE_EQ(TfrmRiMo_ETFUStockInfoRate::RecordOf(w->lvShowInfo->Items(1))->fare_rate, 0.0025);
 }
 
+TEST_F(FeeRate, ARateLeftAsShownIsSavedAsItWas) {
+  // The dialog shows 0.00125 with four decimals; an OK that changed nothing
+  // must not make the back office's rate 0.0013.
+  struct Case {
+    const char* typed;  // nullptr: left as shown
+    double saved;
+    const char* cell;
+  } cases[] = {{nullptr, 0.00125, "0.00125"}, {"0.0012", 0.0012, "0.0012"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "left as shown");
+    t.ui.Clear();
+    host::Packet page = Subscriptions(0, 1);
+    page.rows[0][page.IndexOf("fare_rate")] = 0.00125;
+    t.backend.On(250105, Reply::Rows(page));
+    Filter([](TCustomForm& f) { th::Choose(&f, "hcmbTradeCenter", 1); });
+    w->lvShowInfo->SelectItem(0);
+    t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [&c](TCustomForm& f) {
+      EXPECT_EQ(th::Text(&f, "edtRate"), "0.0013");
+      if (c.typed) th::Enter(&f, "edtRate", c.typed);
+      th::Click(&f, "btnOK");
+      return mrNone;
+    });
+    th::Click(w, "qdbtnUpDate");
+    EXPECT_DOUBLE_EQ(t.backend.Last(250214).body.Get(0, "fare_rate").ToFloat(), c.saved);
+    EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"认购费用比例修改成功！"});
+    EXPECT_EQ(Row(0)[8], c.cell);
+    EXPECT_DOUBLE_EQ(TfrmRiMo_ETFUStockInfoRate::RecordOf(w->lvShowInfo->Items(0))->fare_rate, c.saved);
+  }
+}
+
 TEST_F(FeeRate, AFailedOrCancelledChangeKeepsTheOldRate) {
   Load(1);
   w->lvShowInfo->SelectItem(0);
@@ -361,8 +391,15 @@ TEST_F(FeeRate, NothingSelectedOpensNoDialog) {
 }
 
 TEST_F(FeeRate, CloseClosesTheWindow) {
+  bool destroyed = false;
+  TNotifyEvent ownDestroy = w->OnDestroy;
+  w->OnDestroy = [&destroyed, ownDestroy](TComponent* sender) {
+    destroyed = true;
+    if (ownDestroy) ownDestroy(sender);
+  };
   th::Click(w, "qdbtnClose");
   t.Pump();
+  EXPECT_TRUE(destroyed);
   EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
 }
 

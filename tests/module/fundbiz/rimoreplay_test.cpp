@@ -127,12 +127,13 @@ TEST_F(ResendWindowTest, ATypedAccountTakesTheClientsNodeInsteadOfACentre) {
   EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请先输入资产账号并通过校验!"}));
   EXPECT_EQ(t.backend.Count(of::kOrders), 0);
 
-  // Accepted, the account keeps the trade-centre choice disabled and empty.
+  // Validated, the account loads the trade centres, whose choice it keeps
+  // disabled: it decides the node itself.
   const int centresAsked = t.backend.Count(kCentres);
   ASSERT_TRUE(th::Validate(w, "hedFundAccount"));
   EXPECT_FALSE(w->hcmbTradeCenter->Enabled());
-  EXPECT_EQ(w->hcmbTradeCenter->Items.Count(), 0);
-  EXPECT_EQ(t.backend.Count(kCentres), centresAsked);
+  EXPECT_EQ(w->hcmbTradeCenter->Items.Lines(), (std::vector<std::string>{"5|深圳中心", "6|上海中心"}));
+  EXPECT_EQ(t.backend.Count(kCentres), centresAsked + 1);
   th::Click(w, "hbtQry");
   const host::Request& r = t.backend.Last(of::kOrders);
   EXPECT_EQ(r.sysNode, client.sysnode);
@@ -179,6 +180,27 @@ TEST_F(ResendWindowTest, TheResendLogsEachFailureWithTheBackEndsError) {
                                               "错误信息:委托已撤销", "本次重发完成！共处理：3笔, 其中成功2笔"}));
   EXPECT_EQ(t.backend.Last(of::kOrders).Str("position_str"), "");
   EXPECT_EQ(of::Rows(w->ListView1, true), (std::vector<int>{12}));
+}
+
+TEST_F(ResendWindowTest, EachOrderIsSentAgainToTheNodeItWasLoadedFrom) {
+  // A first page from centre 5, the next from centre 6, then centre 5 chosen
+  // again: each order goes back to the node that holds it.
+  ChooseCentre(0);
+  Answer(Page(1, 500));
+  th::Click(w, "hbtQry");
+  th::Choose(w, "hcmbTradeCenter", 1);
+  Answer(Page(501, 3));
+  th::Click(w, "hbtNext");
+  ASSERT_EQ(t.backend.Last(of::kOrders).sysNode, 6);
+  of::Tick(w->ListView1, {0, 499, 500});
+  th::Choose(w, "hcmbTradeCenter", 0);
+  th::Click(w, "btnRepaly");
+
+  std::vector<std::pair<std::string, int>> sent;
+  for (const host::Request& r : t.backend.RequestsOf(kResend)) sent.emplace_back(r.Str("entrust_no"), r.sysNode);
+  EXPECT_EQ(sent, (std::vector<std::pair<std::string, int>>{{"1", 5}, {"501", 6}, {"502", 6}}));
+  // The list is loaded again from the first page of the centre chosen now.
+  EXPECT_EQ(t.backend.Last(of::kOrders).sysNode, 5);
 }
 
 TEST_F(ResendWindowTest, AResendWithoutAnswerLogsItsOwnResultNotAnEarlierAnswer) {

@@ -251,10 +251,30 @@ TEST_F(FundTest, SubAccountFailuresAndTheirMessages) {
   EXPECT_EQ(t.clock.TotalWaited() - waited, 2000u);
   t.backend.On(143014, Reply::SendFails(-3, "通道断开"));
   EXPECT_FALSE(fund.FillSubAccounts(edit, "C001"));
-  t.backend.On(143014, Reply::Garbled());
-  EXPECT_FALSE(fund.FillSubAccounts(edit, "C001"));
   EXPECT_TRUE(t.ui.dialogs.empty());
   EXPECT_TRUE(edit->SubAccounts().Empty());
+}
+
+TEST_F(FundTest, AnUnreadableSubAccountAnswerIsShownAsEverySendShowsIt) {
+  auto* edit = new TQd08IDEdit(w);
+  struct Case {
+    Reply reply;
+    std::string text;
+  } cases[] = {
+      {Reply::Garbled(), "-201:应答数据包格式错误"},
+      {Reply::GarbledBody(), "数据包接收失败\n\r错  误  号:-1\n\r错误信息:应答数据无法读取"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    t.ui.Clear();
+    t.backend.On(143014, c.reply);
+    EXPECT_FALSE(fund.FillSubAccounts(edit, "C001"));
+    ASSERT_EQ(t.ui.dialogs.size(), 1u);
+    EXPECT_EQ(t.ui.Last().text, c.text);
+    EXPECT_EQ(t.ui.Last().caption, "警告!");
+    EXPECT_EQ(t.ui.Last().flags, 64);
+    EXPECT_TRUE(edit->SubAccounts().Empty());
+  }
 }
 
 TEST_F(FundTest, SubAccountsWaitForTheWindowsOwnRequest) {

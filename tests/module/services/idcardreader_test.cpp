@@ -448,23 +448,25 @@ TEST_F(CardFileTest, PicturesThatAreMissingHaveNoDigest) {
 }
 
 TEST_F(CardFileTest, AReadThatLeavesNoPicturesTakesNoneOfTheLastCard) {
-  EXPECT_EQ(ReadIntoFile(CardWithPictures())["photomd5"], Md5Of("BM photo"));
-
-  // The next client's card comes without pictures.
-  const std::string id = "110101198001011111";
-  auto second = Card();
-  second["id"] = id;
-  second["name"] = "李四";
-  InstallLibrary(second);
-  TTermBDevice reader(w);
-  ASSERT_TRUE(reader.ReadBaseInfos("C002"));
-  EXPECT_TRUE(reader.NoPhoto());
-  const auto records = Records(id);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].at("name"), "李四");
-  for (const char* digest : {"photomd5", "frontmd5", "backmd5"}) EXPECT_EQ(records[0].at(digest), "") << digest;
-  for (const char* copy : {"_photo.bmp", "_1.jpg", "_2.jpg"})
-    EXPECT_FALSE(sys::FileExists(Folder(id) + id + copy)) << copy;
+  // The next card comes without pictures: another client's, or the same
+  // number again (a renewed card), whose folder holds the last read's copies.
+  for (const char* id : {"110101198001011111", "110101199001011234"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(ReadIntoFile(CardWithPictures())["photomd5"], Md5Of("BM photo"));
+    auto second = Card();
+    second["id"] = id;
+    second["name"] = "李四";
+    InstallLibrary(second);
+    TTermBDevice reader(w);
+    ASSERT_TRUE(reader.ReadBaseInfos("C002"));
+    EXPECT_TRUE(reader.NoPhoto());
+    const auto records = Records(id);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("name"), "李四");
+    for (const char* digest : {"photomd5", "frontmd5", "backmd5"}) EXPECT_EQ(records[0].at(digest), "") << digest;
+    for (const char* copy : {"_photo.bmp", "_1.jpg", "_2.jpg"})
+      EXPECT_FALSE(sys::FileExists(Folder(id) + id + copy)) << copy;
+  }
 }
 
 TEST_F(CardFileTest, TheFileOfTheSameCardIsReplaced) {

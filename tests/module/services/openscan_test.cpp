@@ -205,6 +205,27 @@ TEST_F(OpenScanTest, ScanningANewImage) {
   EXPECT_TRUE(t.ui.dialogs.empty());
 }
 
+TEST_F(OpenScanTest, AClientIdThatIsNoPlainNameNamesNoScanFile) {
+  // Scanned, "../outside" would name (and first delete) a file beside the
+  // scan folder.
+  InstallModule("config.80=12\nscan=S-9\n");
+  const std::string outside = t.dir.File("template\\scanfile\\outside80.jpg");
+  for (const char* clientId : {"../outside", "..\\outside", "C001/../../outside"}) {
+    SCOPED_TRACE(clientId);
+    t.dir.Write("template\\scanfile\\outside80.jpg", "not the scan's");
+    ClearLog();
+    TOpenScanList list(w);
+    list.SetClientContext("K1", clientId, 8);
+    EXPECT_FALSE(list.ScanImage("80", ' '));
+    EXPECT_EQ(list.Count(), 0);
+    std::string bytes;
+    EXPECT_TRUE(sys::ReadFileBytes(outside, bytes));
+    EXPECT_EQ(bytes, "not the scan's");
+    for (const std::string& line : Log()) EXPECT_NE(line.rfind("Scan", 0), 0u) << line;
+  }
+  EXPECT_TRUE(t.ui.dialogs.empty());
+}
+
 TEST_F(OpenScanTest, AnImageNumberWithoutConfigurationIsNotScanned) {
   InstallModule("scan=S-9\n");
   TOpenScanList list(w);
