@@ -15,16 +15,43 @@ std::string TAcceptedInput::Shown() const {
   return shown;
 }
 
+bool TAcceptedInput::Empty() const { return rt::Trim(control_->Text()).empty(); }
+
+std::uint64_t TAcceptedInput::Current() const { return options_.Optional && Empty() ? 0 : serial_; }
+
+bool TAcceptedInput::BeforeAcceptedNow() const {
+  for (const TAcceptedInput* b : before_)
+    if (!b->AcceptedNow()) return false;
+  return true;
+}
+
+std::vector<std::uint64_t> TAcceptedInput::BeforeSerials() const {
+  std::vector<std::uint64_t> serials;
+  for (const TAcceptedInput* b : before_) serials.push_back(b->AcceptedNow() ? b->Current() : 0);
+  return serials;
+}
+
+void TAcceptedInput::Refused() {
+  Withdraw();
+  refused_ = true;
+  refusedRevision_ = control_->Revision();
+  refusedAfter_ = BeforeSerials();
+}
+
+bool TAcceptedInput::StillRefused() const {
+  return refused_ && control_->Revision() == refusedRevision_ && BeforeSerials() == refusedAfter_;
+}
+
 bool TAcceptedInput::Accept() {
-  std::vector<TAfter> after;
-  for (const TAcceptedInput* b : before_) {
-    if (!b->AcceptedNow()) {
-      Withdraw();
-      return false;
-    }
-    after.push_back(TAfter{b, b->serial_});
+  if (AcceptedNow()) return true;
+  if (!BeforeAcceptedNow()) {
+    Withdraw();
+    return false;
   }
+  std::vector<TAfter> after;
+  for (const TAcceptedInput* b : before_) after.push_back(TAfter{b, b->Current()});
   serial_ = ++chain_->serial_;
+  refused_ = false;
   revision_ = control_->Revision();
   shown_ = Shown();
   after_ = std::move(after);
@@ -38,9 +65,11 @@ void TAcceptedInput::Withdraw() {
 }
 
 bool TAcceptedInput::AcceptedNow() const {
+  // An optional input left empty is nothing to accept.
+  if (options_.Optional && Empty()) return BeforeAcceptedNow();
   if (serial_ == 0 || control_->Revision() != revision_ || Shown() != shown_) return false;
   for (const TAfter& a : after_)
-    if (a.input->serial_ != a.serial || !a.input->AcceptedNow()) return false;
+    if (!a.input->AcceptedNow() || a.input->Current() != a.serial) return false;
   return true;
 }
 
@@ -49,14 +78,25 @@ bool TAcceptedInput::AcceptedNow() const {
 TAcceptChain::TAcceptChain() = default;
 TAcceptChain::~TAcceptChain() = default;
 
-TAcceptedInput* TAcceptChain::Declare(TControl* control, std::vector<TAcceptedInput*> before, bool emptyIsInput) {
+TAcceptedInput* TAcceptChain::Declare(TControl* control, std::vector<TAcceptedInput*> before, TInputOptions options) {
   auto input = std::make_unique<TAcceptedInput>();
   input->chain_ = this;
   input->control_ = control;
   input->before_.assign(before.begin(), before.end());
-  input->emptyIsInput_ = emptyIsInput;
+  input->options_ = options;
+  TAcceptedInput* declared = input.get();
   inputs_.push_back(std::move(input));
-  return inputs_.back().get();
+  auto* validating = dynamic_cast<TQd08Validating*>(control);
+  if (options.ByValidation && validating) {
+    // Each validation that ran decides anew: what it passed is accepted now,
+    // after the inputs before it as they are now.
+    validating->OnValidated = [declared](bool accepted) {
+      declared->Withdraw();
+      if (accepted) declared->Accept();
+      else declared->Refused();
+    };
+  }
+  return declared;
 }
 
 TAcceptedInput* TAcceptChain::Of(const TControl* control) const {
@@ -87,21 +127,19 @@ TAcceptedInput* TAcceptChain::FirstNotAccepted(const std::vector<TAcceptedInput*
   return nullptr;
 }
 
-bool TAcceptChain::ConfirmInput(TAcceptedInput* input) {
+void TAcceptChain::ConfirmInput(TAcceptedInput* input) {
   auto* control = dynamic_cast<TQd08Validating*>(input->control_);
-  if (!control) return false;
+  if (!control) return;
+  if (input->Empty() && !input->options_.EmptyIsInput) return;
+  // Refused as it stands, and for the inputs before it as they are now: the
+  // refusal was told; the operator changes it.
+  if (input->StillRefused()) return;
   if (auto* edit = dynamic_cast<TQd08IDEdit*>(control)) {
-    // Only the fund account chosen among the client's is left to confirm.
-    const int chosen = edit->SubAccounts().IndexOf(edit->SubAccount());
-    if (edit->Validated() && edit->Valid() && edit->SubAccounts().Count() > 1 && chosen >= 0 &&
-        !edit->SubAccountValid()) {
-      edit->ChooseSubAccount(chosen);
-      return true;
-    }
+    // A typed account refused, or one whose fund account is yet to be chosen
+    // (or was refused), is as its validation left it.
+    if (edit->Validated() && (!edit->Valid() || !edit->SubAccountValid())) return;
   }
-  if (rt::Trim(control->Text()).empty() && !input->emptyIsInput_) return false;
   control->Validate();
-  return true;
 }
 
 bool TAcceptChain::Confirm(const std::vector<TAcceptedInput*>& inputs) {

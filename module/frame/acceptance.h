@@ -3,11 +3,11 @@
 // the order the operator enters them, each with the inputs it is accepted
 // after (account -> sub-account, stock account, exchange type -> code ->
 // target code -> amount or number of baskets); its validations record what
-// they accepted (Accept) and withdraw what they refused. An input is accepted
-// now only while its control shows, unchanged, what was accepted and every
-// input it was accepted after is accepted now as it was then: a change the
-// window never saw, an event lost or come in another order, a control reset
-// or typed over, cannot make a request carry what nobody validated.
+// they accepted and withdraw what they refused. An input is accepted now only
+// while its control shows, unchanged, what was accepted and every input it
+// was accepted after is accepted now as it was then: a change the window
+// never saw, an event lost or come in another order, a control reset or
+// typed over, cannot make a request carry what nobody validated.
 //
 // A request that changes the back office asks Confirm first: every input it
 // carries, and those before them, in chain order; an input typed or chosen
@@ -23,13 +23,29 @@ class TControl;
 
 class TAcceptChain;
 
+// How an input is confirmed and accepted.
+struct TInputOptions {
+  // Its control's validation (a validating control's) records its outcome:
+  // accepted anew when it passed, withdrawn when it was refused. Otherwise
+  // the window's code accepts it (a combo chosen, an account whose client
+  // was accepted).
+  bool ByValidation = true;
+  // Empty, it is accepted as nothing (a target code left empty is sent
+  // empty); otherwise an empty input is not accepted until validated.
+  bool Optional = false;
+  // Empty, it is still confirmed by its validation (an account left empty
+  // for every client).
+  bool EmptyIsInput = false;
+};
+
 // One input of a window.
 class TAcceptedInput {
  public:
   TControl* Control() const { return control_; }
   // Records that the input's validation accepted what the control shows now,
   // after the inputs before it as they are accepted now; false (and the
-  // input withdrawn) when one of them is not accepted now.
+  // input withdrawn) when one of them is not accepted now. An input accepted
+  // now stays as it was.
   bool Accept();
   void Withdraw();
   bool AcceptedNow() const;
@@ -41,17 +57,31 @@ class TAcceptedInput {
     std::uint64_t serial;  // that input's acceptance this one came after
   };
   std::string Shown() const;
+  bool Empty() const;
+  // The acceptance the inputs after this one come after (0 for an optional
+  // input accepted as nothing).
+  std::uint64_t Current() const;
+  bool BeforeAcceptedNow() const;
 
   TAcceptChain* chain_ = nullptr;
   TControl* control_ = nullptr;
   std::vector<const TAcceptedInput*> before_;
-  bool emptyIsInput_ = false;
+  TInputOptions options_;
   // The acceptance recorded: 0 none; else its serial, with what the control
   // showed and the acceptances of the inputs before it.
   std::uint64_t serial_ = 0;
   std::uint64_t revision_ = 0;
   std::string shown_;
   std::vector<TAfter> after_;
+  // The last refusal of its validation: the control's revision then and the
+  // acceptances of the inputs before it (Confirm asks it again only when one
+  // of them has changed since).
+  bool refused_ = false;
+  std::uint64_t refusedRevision_ = 0;
+  std::vector<std::uint64_t> refusedAfter_;
+  std::vector<std::uint64_t> BeforeSerials() const;
+  void Refused();
+  bool StillRefused() const;
 };
 
 class TAcceptChain {
@@ -62,9 +92,8 @@ class TAcceptChain {
   TAcceptChain& operator=(const TAcceptChain&) = delete;
 
   // Declares an input shown by `control`, accepted after `before` (inputs of
-  // this chain). An input whose empty value means something (an account left
-  // empty for every client) is confirmed when empty too.
-  TAcceptedInput* Declare(TControl* control, std::vector<TAcceptedInput*> before = {}, bool emptyIsInput = false);
+  // this chain declared before it).
+  TAcceptedInput* Declare(TControl* control, std::vector<TAcceptedInput*> before = {}, TInputOptions options = {});
   // The input of a control, or null.
   TAcceptedInput* Of(const TControl* control) const;
 
@@ -81,9 +110,8 @@ class TAcceptChain {
   friend class TAcceptedInput;
   // `inputs` with the inputs before them, in declaration order.
   std::vector<TAcceptedInput*> Closure(const std::vector<TAcceptedInput*>& inputs) const;
-  // Confirms one input as leaving its control would; true when it ran a
-  // validation.
-  static bool ConfirmInput(TAcceptedInput* input);
+  // Confirms one input as leaving its control would.
+  static void ConfirmInput(TAcceptedInput* input);
 
   std::vector<std::unique_ptr<TAcceptedInput>> inputs_;
   std::uint64_t serial_ = 0;

@@ -72,8 +72,9 @@ void TfrmRiMo_ETFCz::InitBizForm() {
   hcmbExchangeType->SetItemIndex(0);
   orders_ = std::make_unique<TMyList<TRimoCX>>();
   Entrust = std::make_unique<TEntrust>(this);
-  const TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get(),
-                                StkHolder.get(), hcbStkAcco, hcmbExchangeType};
+  TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get(),
+                          StkHolder.get(), hcbStkAcco, hcmbExchangeType};
+  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
   TAccountFlowOptions o;
   o.AcceptEmptyAccount = true;
   o.CrossBranchFunction = kReversalFunction;

@@ -121,7 +121,8 @@ void TfrmRiMo_ETFSg::InitBizForm() {
   Basket = std::make_unique<TCompStockList>();
   Entrust = std::make_unique<TEntrust>(this);
   // No stock-account list: the window has none.
-  const TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get()};
+  TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get()};
+  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
   TAccountFlowOptions o;
   o.AccountInfoForEveryKind = true;
   o.CrossBranchFunction = CrossBranchFunction();

@@ -98,10 +98,10 @@ void TfrmRiMo_ETFUStockEntrust::InitBizForm() {
   o.EntrustOperCode = false;
   o.TrimLocatedAccount = false;
   o.EntrustQueryStockAccount = true;
-  flow_ = std::make_unique<TAccountFlow>(
-      TAccountFlowParts{this, sedAccount, fund_.get(), client_.get(), config_.get(), entrust_.get(), nullptr, nullptr,
-                        nullptr},
-      o);
+  TAccountFlowParts parts{this, sedAccount, fund_.get(), client_.get(), config_.get(), entrust_.get(), nullptr, nullptr,
+                          nullptr};
+  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  flow_ = std::make_unique<TAccountFlow>(parts, o);
   flow_->OnClientLoaded = [this] { ShowClient(); };
 }
 

@@ -2,6 +2,7 @@
 
 #include "forms/application.h"
 #include "forms/stdctrls.h"
+#include "frame/acceptance.h"
 #include "frame/busiform.h"
 #include "frame/hostservices.h"
 #include "frame/utils.h"
@@ -35,16 +36,22 @@ void TAccountFlow::Say(const TFlowMessage& how, const std::string& text) {
 // ---- OnValidate
 
 bool TAccountFlow::Accept() {
-  accepted_ = true;
-  acceptedText_ = parts_.Edit->Text();
+  if (parts_.Account && !parts_.Account->Accept()) {
+    // The inputs the account comes after are not accepted now: the client is
+    // nobody's order.
+    ForgetEntrustClient();
+    return false;
+  }
+  if (parts_.StockAccount && parts_.StockAccounts && parts_.StockAccounts->ItemIndex() >= 0)
+    parts_.StockAccount->Accept();
   return true;
 }
 
-bool TAccountFlow::ClientAccepted() const { return accepted_ && parts_.Edit->Text() == acceptedText_; }
+bool TAccountFlow::ClientAccepted() const { return parts_.Account && parts_.Account->AcceptedNow(); }
 
 void TAccountFlow::WithdrawClient() {
-  accepted_ = false;
-  acceptedText_.clear();
+  if (parts_.Account) parts_.Account->Withdraw();
+  if (parts_.StockAccount) parts_.StockAccount->Withdraw();
   ForgetEntrustClient();
 }
 

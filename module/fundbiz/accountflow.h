@@ -23,6 +23,7 @@
 #include "forms/types.h"
 #include "services/passwdpop.h"
 
+class TAcceptedInput;
 class TBusiForm;
 class TClientInfo;
 class TEntrust;
@@ -106,6 +107,11 @@ struct TAccountFlowParts {
   TStkHolder* Holders = nullptr;     // with StockAccounts: the stock accounts are listed
   TQd08ComboBox* StockAccounts = nullptr;
   TQd08ComboBox* ExchangeTypes = nullptr;  // its value's first character: the holders' exchange type
+  // The window's inputs (TBusiForm::Inputs) of the account edit and of the
+  // stock-account combo: the flow accepts the account when it accepted the
+  // client, and the stock account it listed with it.
+  TAcceptedInput* Account = nullptr;
+  TAcceptedInput* StockAccount = nullptr;
 };
 
 // Where the last validation stopped.
@@ -178,18 +184,15 @@ class TAccountFlow {
   TQPassResult PassResult;
   TAccountStop Stopped = TAccountStop::None;
 
-  // True while the client of the last validation is accepted: it ran to its
+  // True while the account input is accepted now: the validation ran to its
   // end with the client accepted, no other account has been validated since,
-  // the window has not withdrawn it and the edit still shows that account.
-  // A window acts for a client only while this holds.
+  // the window has not withdrawn it and the edit shows that account still
+  // (TAcceptedInput). A window acts for a client only while this holds.
   bool ClientAccepted() const;
 
  private:
   bool Stop(TAccountStop where);
   bool Accept();
-
-  bool accepted_ = false;
-  std::string acceptedText_;  // what the edit showed when the client was accepted
 
   TAccountFlowParts parts_;
 };

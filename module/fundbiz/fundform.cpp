@@ -92,6 +92,16 @@ const std::string& TFundBizForm::CurrentFundAccount() const {
 
 // ---- initialisation and the groups
 
+void TFundBizForm::DeclareInputs() {
+  exchangeInput_ = Inputs.Declare(hcmbExchangeType, {}, {.ByValidation = false});
+  accountInput_ = Inputs.Declare(sedAccount, {exchangeInput_}, {.ByValidation = false});
+  stockAccountInput_ = Inputs.Declare(hcbStkAcco, {accountInput_});
+  codeInput_ = Inputs.Declare(hedStockCode, {stockAccountInput_});
+  std::vector<TAcceptedInput*> beforeAmount = DeclareOwnInputs(codeInput_);
+  beforeAmount.insert(beforeAmount.begin(), codeInput_);
+  amountInput_ = Inputs.Declare(hedAmount, beforeAmount);
+}
+
 void TFundBizForm::InitBizForm() {
   TBusiForm::InitBizForm();
   entrust_ = std::make_unique<TEntrust>(this);
@@ -99,14 +109,18 @@ void TFundBizForm::InitBizForm() {
   client_ = std::make_unique<TClientInfo>(this);
   config_ = std::make_unique<TSysConfigList>(this);
   holders_ = std::make_unique<TStkHolder>(this);
-  flow_ = std::make_unique<TAccountFlow>(TAccountFlowParts{this, sedAccount, fund_.get(), client_.get(), config_.get(),
-                                                           entrust_.get(), holders_.get(), hcbStkAcco,
-                                                           hcmbExchangeType},
-                                         FlowOptions());
+  DeclareInputs();
+  TAccountFlowParts parts{this, sedAccount, fund_.get(), client_.get(), config_.get(),
+                          entrust_.get(), holders_.get(), hcbStkAcco, hcmbExchangeType};
+  parts.Account = accountInput_;
+  parts.StockAccount = stockAccountInput_;
+  flow_ = std::make_unique<TAccountFlow>(parts, FlowOptions());
   flow_->OnClientLoaded = [this] { ShowClient(); };
   TDictService::FillItemsEx(GetCommonInfo().Dictionary, hcmbExchangeType->Items, "open_exchange_type", "2,9,A,H",
                             true);
   hcmbExchangeType->SetItemIndex(0);
+  // The exchange type the window opens with is the one chosen.
+  exchangeInput_->Accept();
   ClearAll();
   idle_ = true;
 }
@@ -140,9 +154,8 @@ void TFundBizForm::sedAccountValidate(TComponent*, bool& Accept) {
   if (!flow_) return;
   entrust_->FundAccount.assign(1, '0');
   entrust_->StockAccount.clear();
-  // Another account withdraws the code and the amount accepted before it.
-  WithdrawCode();
-  ResetClientInputs();
+  hedStockCode->Reset();
+  hedAmount->Reset();
   hcbStkAcco->Reset();
   const std::string way = sedAccount->Way();
   if (way == "0" || way == "1" || way == "3" || way == "6") Empty(lbStockAccount);
@@ -161,45 +174,31 @@ void TFundBizForm::ShowClient() {
   lbClientGroup->SetText(TDictService::GetCaptionOfInt(dict, "client_group", fund_->AccountInfo.client_group));
 }
 
-void TFundBizForm::ResetClientInputs() {
-  hedStockCode->Reset();
-  hedAmount->Reset();
-}
-
-void TFundBizForm::hcbStkAccoValidate(TComponent*, bool&) {
-  WithdrawCode();
-  hedStockCode->Reset();
-}
+void TFundBizForm::hcbStkAccoValidate(TComponent*, bool&) { hedStockCode->Reset(); }
 
 void TFundBizForm::hcmbExchangeTypeChange(TComponent*) {
   sedAccount->Reset();
   hcbStkAcco->ClearItems();
   WithdrawClient();
+  exchangeInput_->Accept();
 }
 
 // ---- what is accepted now
 
 void TFundBizForm::WithdrawClient() {
   if (flow_) flow_->WithdrawClient();
-  WithdrawCode();
 }
 
-void TFundBizForm::WithdrawCode() { codeAccepted_ = false; }
+bool TFundBizForm::ClientAccepted() const { return accountInput_ && accountInput_->AcceptedNow(); }
 
-bool TFundBizForm::ClientAccepted() const { return flow_ && flow_->ClientAccepted(); }
+bool TFundBizForm::CodeAccepted() const { return codeInput_ && codeInput_->AcceptedNow(); }
 
-bool TFundBizForm::CodeAccepted() const { return ClientAccepted() && codeAccepted_ && hedStockCode->Valid(); }
+bool TFundBizForm::AmountAccepted() const { return amountInput_ && amountInput_->AcceptedNow(); }
 
-bool TFundBizForm::AmountAccepted() const { return CodeAccepted() && hedAmount->Valid(); }
-
-TWinControl* TFundBizForm::FirstNotAccepted() const {
-  if (!ClientAccepted()) return sedAccount;
-  if (!CodeAccepted()) return hedStockCode;
-  if (!AmountAccepted()) return hedAmount;
-  return nullptr;
+void TFundBizForm::hcmbExchangeTypeValidate(TComponent*, bool&) {
+  ClearGroup(3);
+  exchangeInput_->Accept();
 }
-
-void TFundBizForm::hcmbExchangeTypeValidate(TComponent*, bool&) { ClearGroup(3); }
 
 // ---- the code
 
@@ -230,19 +229,16 @@ void TFundBizForm::ZeroAmounts() {
     if (l) l->SetText(kAmountFormat);
 }
 
+bool TFundBizForm::CodeOfMarketForClient() { return ChooseCodeOfMarket() && ClientAccepted(); }
+
 void TFundBizForm::hedStockCodeValidate(TComponent*, bool& Accept) {
   Accept = false;
-  // A new code: the amount of the one before goes with it.
-  WithdrawCode();
-  hedAmount->Reset();
-  // Without a client accepted now the code would be nobody's.
-  if (!ClientAccepted()) return;
+  // The amount stays: OK confirms it again for the code accepted now.
   ValidateCode(Accept);
-  codeAccepted_ = Accept && ClientAccepted();
 }
 
 void TFundBizForm::ValidateCode(bool& Accept) {
-  if (!ChooseCodeOfMarket() || !LoadStockInfo()) return;
+  if (!CodeOfMarketForClient() || !LoadStockInfo()) return;
   StockInfoShown();
   if (!QueryMainCode()) {
     MainCodeMissing();
@@ -360,16 +356,11 @@ void TFundBizForm::ClearAfterOperation() { ClearAll(); }
 
 void TFundBizForm::btnOKClick(TComponent*) {
   if (!flow_) return;
-  // Only what is accepted now goes out: without a client, a code or an amount
-  // accepted there is no order of the operator's to send, and nothing typed
-  // is lost; the first input to accept takes the focus. The click leaves the
-  // amount edit, which checks an amount typed for the code accepted now (an
-  // edit the new code emptied holds none).
-  if (CodeAccepted() && !rt::Trim(hedAmount->Text()).empty()) hedAmount->Confirm();
-  if (TWinControl* missing = FirstNotAccepted()) {
-    if (missing->CanFocus()) missing->SetFocus();
-    return;
-  }
+  // Only what is accepted now goes out. An input typed or chosen and not
+  // confirmed is confirmed now, as leaving it would; without every input
+  // accepted there is no order of the operator's to send, nothing typed is
+  // lost and the first input not accepted takes the focus.
+  if (!Inputs.Confirm({amountInput_})) return;
   btnOK->SetEnabled(false);
   idle_ = false;
   const auto finish = [this] {
@@ -390,7 +381,8 @@ void TFundBizForm::btnOKClick(TComponent*) {
 }
 
 void TFundBizForm::btnCancelClick(TComponent*) {
-  if (idle_) {
+  // A Cancel held while the window waited acts as it would have then.
+  if (IdleWhenClicked()) {
     CloseBizForm();
     return;
   }

@@ -5,6 +5,11 @@
 // queries, the order they send, OK and Cancel, and the idle flag (Cancel
 // closes the window when nothing is being entered, else clears it).
 //
+// Their inputs, in the window's chain (TBusiForm::Inputs): the exchange type,
+// then the account (accepted with its client), the stock account (listed with
+// the client or validated), the code, the window's own inputs after it and
+// the amount. OK sends the order only when every one of them is accepted now.
+//
 // A window names its business function and voucher, sends its own order and
 // adds its own handlers; the layout of each names the same components.
 #include <cstdint>
@@ -70,14 +75,13 @@ class TFundBizForm : public TBusiForm {
   // The fund's main code (112303); false when the send failed or no row came back.
   bool QueryMainCode();
 
-  // What the window has accepted now; OK sends the order only with all three:
-  // the client the account flow accepted, the code its validation accepted
-  // for that client, and the amount validated since that code.
+  // What the window has accepted now (its inputs of the chain).
   bool ClientAccepted() const;
   bool CodeAccepted() const;
   bool AmountAccepted() const;
 
   bool Idle() const { return idle_; }
+  bool IsIdle() const override { return idle_; }
   char CurrentExchangeType() const { return exchangeType_; }
   const std::string& MainCode() const { return mainCode_; }
   const TQPassResult& PassResult() const;
@@ -123,15 +127,18 @@ class TFundBizForm : public TBusiForm {
   // What OK clears whatever the outcome: the whole window.
   virtual void ClearAfterOperation();
 
-  // The window's code flow; Accept comes in false. It runs only for a client
-  // accepted now.
+  // The window's code flow; Accept comes in false. What needs a client runs
+  // only for a client accepted now (CodeOfMarketForClient).
   virtual void ValidateCode(bool& Accept);
-  // The client, the code and the amount accepted are no longer the window's.
+  // The client accepted is no longer the window's, nor its order's.
   void WithdrawClient();
-  void WithdrawCode();
-  // A new account empties the code and the amount (and whatever else of the
-  // window belongs to the client typed before).
-  virtual void ResetClientInputs();
+  // The inputs an order carries besides those every window has (the target
+  // code of a conversion), declared after the code; the amount comes after
+  // them.
+  virtual std::vector<TAcceptedInput*> DeclareOwnInputs(TAcceptedInput* code) {
+    (void)code;
+    return {};
+  }
 
   // ---- the code flow of the split and merge windows: the chooser and market
   // check, the stock query, then the code must be its own main fund code.
@@ -146,6 +153,10 @@ class TFundBizForm : public TBusiForm {
   // The chooser and the market check: false (refused with the warning) when the
   // code is not of the chosen exchange type.
   bool ChooseCodeOfMarket();
+  // The chooser and the market check, which need no client; then false,
+  // silently, without a client accepted now: the rest of the code flow is of
+  // a client's holding.
+  bool CodeOfMarketForClient();
   // The stock query of the code and its labels; lbEnableAmount gets the
   // enable amount, or `enableText` when given.
   bool LoadStockInfo(const char* enableText = nullptr);
@@ -182,10 +193,13 @@ class TFundBizForm : public TBusiForm {
   std::string mainCode_;
   bool idle_ = true;
 
+  TAcceptedInput* exchangeInput_ = nullptr;
+  TAcceptedInput* accountInput_ = nullptr;
+  TAcceptedInput* stockAccountInput_ = nullptr;
+  TAcceptedInput* codeInput_ = nullptr;
+  TAcceptedInput* amountInput_ = nullptr;
+
  private:
   void ShowClient();
-  // The first input whose value is not accepted now, or null.
-  TWinControl* FirstNotAccepted() const;
-
-  bool codeAccepted_ = false;
+  void DeclareInputs();
 };

@@ -59,7 +59,7 @@ void TfrmRimoappredeem::ValidateCode(bool& Accept) {
   // The units are those of the code validated last.
   appUnit_ = 0;
   redemptionUnit_ = 0;
-  if (!ChooseCodeOfMarket()) return;
+  if (!CodeOfMarketForClient()) return;
 
   const bool stock = LoadStockInfo("0");
   bool holding = false;

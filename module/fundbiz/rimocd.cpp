@@ -96,6 +96,7 @@ void TfrmRimocd::InitBizForm() {
   parts.Holders = stkHolder_.get();
   parts.StockAccounts = hcbStkAcco;
   parts.ExchangeTypes = hcmbExchangeType;
+  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
   TAccountFlowOptions options;
   options.CrossBranchFunction = kCancelFunction;
   options.PasswordFunction = kCancelFunction;

@@ -53,6 +53,7 @@ TAccountFlowParts OrderAccountParts(TBusiForm* window, TQd08IDEdit* edit, TFund*
   parts.Client = client;
   parts.Config = config;
   parts.Entrust = entrust;
+  parts.Account = window->Inputs.Declare(edit, {}, {.ByValidation = false});
   return parts;
 }
 

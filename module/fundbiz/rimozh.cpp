@@ -25,11 +25,11 @@ void TfrmRimozh::ClearGroup(int group) {
   if (group == 3) hedTransCode->SetText("");
 }
 
-void TfrmRimozh::ValidateCode(bool& Accept) { Accept = ChooseCodeOfMarket() && LoadStockInfo() && QueryAmounts(); }
+void TfrmRimozh::ValidateCode(bool& Accept) { Accept = CodeOfMarketForClient() && LoadStockInfo() && QueryAmounts(); }
 
-void TfrmRimozh::ResetClientInputs() {
-  TFundBizForm::ResetClientInputs();
-  hedTransCode->Reset();
+std::vector<TAcceptedInput*> TfrmRimozh::DeclareOwnInputs(TAcceptedInput* code) {
+  // Left empty, it is sent empty.
+  return {Inputs.Declare(hedTransCode, {code}, {.Optional = true})};
 }
 
 void TfrmRimozh::hedAmountValidate(TComponent*, bool& Accept) { Accept = true; }

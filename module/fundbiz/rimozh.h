@@ -26,8 +26,8 @@ class TfrmRimozh : public TFundBizForm {
   std::vector<TLabel*> FundLabels() const override;
   // Any listed code of the chosen exchange type can be converted from.
   void ValidateCode(bool& Accept) override;
-  // A new account also empties the target code typed for the client before.
-  void ResetClientInputs() override;
+  // The target code, after the code and before the amount.
+  std::vector<TAcceptedInput*> DeclareOwnInputs(TAcceptedInput* code) override;
   bool SendBusiness() override { return SendConversion(); }
   // The client and fund labels, with the entrust number, stay shown.
   void ClearAfterOperation() override { ClearGroup(3); }

@@ -368,13 +368,17 @@ void TTimer::Loaded() { Restart(); }
 bool TQd08Validating::Validate() {
   bool accept = PassesOwnChecks();
   THandlerGuard::SetLastRefused(false);
-  if (accept && OnValidate) OnValidate(this, accept);
+  if (accept && OnValidate) {
+    TValidating validating(this);
+    OnValidate(this, accept);
+  }
   if (Destroying()) return accept;
   // A validation its form's guard refused never reached the window: the
   // input stays as it was, to be confirmed later.
   if (THandlerGuard::LastRefused()) return false;
   validated_ = true;
   valid_ = accept;
+  if (OnValidated) OnValidated(accept);
   if (!accept && CanFocus()) SetFocus();
   return accept;
 }
@@ -710,7 +714,10 @@ bool TQd08IDEdit::RaiseSubAccount(const std::string& account) {
   Touched();
   bool accept = true;
   THandlerGuard::SetLastRefused(false);
-  if (OnSubAccountValidate) OnSubAccountValidate(this, accept);
+  if (OnSubAccountValidate) {
+    TValidating validating(this);
+    OnSubAccountValidate(this, accept);
+  }
   if (Destroying()) return accept;
   if (THandlerGuard::LastRefused()) return false;
   subValid_ = accept;

@@ -248,6 +248,10 @@ class TQd08Validating : public TWinControl {
   bool Confirm() { return validated_ ? valid_ : Validate(); }
   // The control's own rules only; never raises OnValidate.
   virtual bool PassesOwnChecks() const { return true; }
+  // Told the outcome of every validation that reached its end (not one its
+  // form's guard refused), after OnValidate. Ours: what a window records of
+  // what its inputs accepted listens here.
+  std::function<void(bool accepted)> OnValidated;
   virtual void Reset();
   void KeyDown(std::uint16_t& key, TShiftState shift) override;
 
@@ -256,15 +260,25 @@ class TQd08Validating : public TWinControl {
   void DescribeProperties(TPropertyList& out) const override;
 
  protected:
+  // The input changed: not validated any more, unless the change is its own
+  // validation's (a chosen code written into the edit, a located account).
   void Invalidate() {
+    Touched();
+    if (validating_ > 0) return;
     validated_ = false;
     valid_ = false;
-    Touched();
   }
+  // Counts the validations of the control under way.
+  struct TValidating {
+    explicit TValidating(TQd08Validating* c) : c_(c) { ++c_->validating_; }
+    ~TValidating() { --c_->validating_; }
+    TQd08Validating* c_;
+  };
 
  private:
   bool validated_ = false;
   bool valid_ = false;
+  int validating_ = 0;
 };
 
 enum class TQd08EditStyle { esString, esNumeric, esInteger, esFloat };

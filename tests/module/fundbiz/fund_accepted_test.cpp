@@ -1,6 +1,7 @@
 // The four fund windows send an order only for what they accepted now: the
 // client their account flow accepted, the code accepted for that client and
-// the amount validated since that code. Each sequence runs on each window.
+// the amount validated since that code; an input typed or chosen and not
+// confirmed is confirmed when OK is clicked. Each sequence runs on each window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -120,11 +121,12 @@ TYPED_TEST(FundAcceptedTest, OKSendsOnlyWhatIsAcceptedNow) {
        [](W& x) {
          x.Ready();
          ASSERT_TRUE(x.EnterCode());
-         // The amount of the code before went with it.
-         EXPECT_EQ(th::Text(x.w, "hedAmount"), "");
+         // The amount stays; it is not accepted for the new code until OK
+         // confirms it again.
+         EXPECT_EQ(th::Text(x.w, "hedAmount"), "1000");
          EXPECT_FALSE(x.w->AmountAccepted());
        },
-       false},
+       true},
       {"an amount typed and OK clicked at once (the click leaves the edit)",
        [](W& x) {
          ASSERT_TRUE(x.EnterClient());
@@ -148,6 +150,20 @@ TYPED_TEST(FundAcceptedTest, OKSendsOnlyWhatIsAcceptedNow) {
          th::Validate(x.w, "hcbStkAcco");
        },
        false},
+      // OK confirms the choice as leaving the combo would: the code is asked
+      // for again.
+      {"another stock account chosen and not confirmed",
+       [](W& x) {
+         x.Ready();
+         x.w->hcbStkAcco->Select(1);
+       },
+       false},
+      {"another exchange type chosen and not confirmed",
+       [](W& x) {
+         x.Ready();
+         x.w->hcmbExchangeType->Select(1);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence);
@@ -167,11 +183,76 @@ TYPED_TEST(FundAcceptedTest, OKSendsOnlyWhatIsAcceptedNow) {
       EXPECT_EQ(orders, 0);
       // Nothing is shown and nothing typed is lost: the window waits for what
       // it lacks.
-      EXPECT_TRUE(x->Shown().empty());
+      const auto shownAtOk = x->Shown();
+      EXPECT_TRUE(shownAtOk.empty()) << (shownAtOk.empty() ? "" : shownAtOk[0]);
       EXPECT_TRUE(x->w->btnOK->Enabled());
       EXPECT_FALSE(x->w->Idle());
     }
   }
+}
+
+// A code typed before any client still goes through the chooser and the
+// market check, which need no client; the rest of the code flow waits for one.
+TYPED_TEST(FundAcceptedTest, ACodeBeforeAnyClientIsCheckedForItsMarket) {
+  Window<TypeParam> x;
+  x.CodeOfAnotherMarket();
+  EXPECT_FALSE(x.EnterCode());
+  EXPECT_EQ(x.Shown(), (std::vector<std::string>{"该证券代码不是指定证券账户市场代码！"}));
+  x.fund.exchangeType = "2";
+  x.Answer();
+  EXPECT_FALSE(x.EnterCode());
+  EXPECT_TRUE(x.Shown().empty());
+  EXPECT_EQ(x.t.backend.Count(112029), 2);
+  EXPECT_EQ(x.t.backend.Count(250002) + x.Holdings(), 0);
+}
+
+// While the code's query waits, the exchange type and the stock account the
+// operator picks are not taken: the order goes out with what the code was
+// accepted for.
+TYPED_TEST(FundAcceptedTest, WhatIsPickedWhileTheCodeWaitsIsNotTaken) {
+  Window<TypeParam> x;
+  ASSERT_TRUE(x.EnterClient());
+  host::Reply late = Reply::Rows(fw::StockRows(x.fund));
+  late.lateAttempts = 1;
+  x.t.backend.On(250002, late);
+  x.t.Later([&] {
+    x.w->hcmbExchangeType->Select(1);
+    x.w->hcbStkAcco->Select(1);
+  });
+  ASSERT_TRUE(x.EnterCode());
+  EXPECT_EQ(x.w->hcmbExchangeType->Value(), "2");
+  EXPECT_EQ(x.w->hcbStkAcco->ItemIndex(), 0);
+  ASSERT_TRUE(x.Amount());
+  th::Click(x.w, "btnOK");
+  ASSERT_EQ(x.t.backend.Count(Business<TypeParam>::function), 1);
+  const host::Request& order = x.t.backend.Last(Business<TypeParam>::function);
+  EXPECT_EQ(order.Str("exchange_type"), "2");
+  EXPECT_EQ(order.Str("stock_account"), "0123456789");
+}
+
+// Cancel pressed while OK's order waits only clears the window (it was not
+// idle then), however often it was pressed; pressed on the idle window it
+// closes it.
+TYPED_TEST(FundAcceptedTest, CancelDuringTheOrderOnlyClears) {
+  Window<TypeParam> x;
+  x.Ready();
+  bool destroyed = false;
+  x.w->OnDestroy = [&](TComponent*) { destroyed = true; };
+  host::Reply late = Reply::Rows(RowsOf({"entrust_no"}, {{"77"}}));
+  late.lateAttempts = 1;
+  x.t.backend.On(Business<TypeParam>::function, late);
+  x.t.Later([&] {
+    th::Click(x.w, "btnCancel");
+    th::Click(x.w, "btnCancel");
+  });
+  th::Click(x.w, "btnOK");
+  x.t.Pump();
+  EXPECT_FALSE(destroyed);
+  EXPECT_EQ(x.t.Layout(Business<TypeParam>::menu)->bizFormClosedCalls, 0);
+  th::Click(x.w, "btnCancel");
+  x.t.Pump();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(x.t.Layout(Business<TypeParam>::menu)->bizFormClosedCalls, 1);
 }
 
 }  // namespace
