@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "forms/application.h"
@@ -69,6 +70,21 @@ bool SameGbkText(const std::string& a, const std::string& b) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field's type: left-aligned ("-" first) and its kind letter, upper case.
+struct TFieldType {
+  bool Left = false;
+  char Kind = '\0';
+};
+TFieldType ParseType(const std::string& type) {
+  auto upper = [&](std::size_t i) {
+    return i < type.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(type[i]))) : '\0';
+  };
+  TFieldType t;
+  t.Left = upper(0) == '-';
+  t.Kind = t.Left ? upper(1) : upper(0);
+  return t;
+}
 
 // The formats of fixed-point numbers with d decimals ("0", "0.00", ...).
 std::string FixedPattern(int d) {
@@ -247,8 +263,7 @@ int TAutoPrt::LoadFormat(const std::string& section) {
 
 void TAutoPrt::FormatLines(int k) {
   if (k < 1 || k > FormatCount()) return;
-  wrap_.Clear();
-  carry_.clear();
+  wraps_.clear();
   boundShown_ = false;
   for (int i = formats_[k - 1].FirstLine; i <= formats_[k - 1].LastLine; ++i) {
     std::string tmpl = lines_[i].Template;
@@ -256,8 +271,8 @@ void TAutoPrt::FormatLines(int k) {
     FormatLine(tmpl, k, i, text);
     lines_[i].Text = text;
   }
-  // The copies belong to the lines just formatted.
-  carry_.clear();
+  // The wrapped copies belong to the lines just formatted.
+  wraps_.clear();
 }
 
 void TAutoPrt::ReportTemplateError(const std::string& t) {
@@ -268,20 +283,20 @@ void TAutoPrt::FormatLine(const std::string& tmpl, int k, int i, std::string& te
   TVoucFmt& f = formats_.at(k - 1);
   std::string t = rt::Trim(tmpl);
   const bool added = lines_.at(i).Added;
-  // Wrapping works on copies of the values that belong to one template line
-  // and its continuation lines (and to the lines right after it that repeat
-  // its template, which print the rest themselves): the table keeps every
-  // value whole for the rest of the voucher.
-  if (!added && !(i > f.FirstLine && SameGbkText(lines_.at(i - 1).Template, lines_.at(i).Template))) {
-    wrap_.Clear();
-    carry_.clear();
-  }
+  // A line right after one with the same template goes on with its fields.
+  const bool repeated =
+      !added && i > f.FirstLine && SameGbkText(lines_.at(i - 1).Template, lines_.at(i).Template);
+  // Wrapping works on copies of the values that belong to one template line,
+  // its continuation lines and the lines that repeat it: the table keeps
+  // every value whole for the rest of the voucher.
+  if (!added && !repeated) wraps_.clear();
   if (added) BlankBarFields(t, t);
   bool allFit = true;
   text.clear();
   try {
     std::size_t p = 0;
     const std::size_t n = t.size();
+    int place = 0;  // of the next field on the line
     while (p < n) {
       char c = t[p];
       if (c == '#') {
@@ -309,8 +324,17 @@ void TAutoPrt::FormatLine(const std::string& tmpl, int k, int i, std::string& te
         for (std::string& s : parts) s = rt::Trim(s.substr(0, gbk::CutLength(s, kPartLength)));
         bool fits = true;
         std::string field;
-        if (added && !InWrapList(parts[0])) FormatField("space", "-S", parts[2], parts[3], fits, field);
-        else FormatField(parts[0], parts[1], parts[2], parts[3], fits, field);
+        const int at = place++;
+        auto state = wraps_.find(at);
+        const bool wrapping = state != wraps_.end() && !state->second.Ended;
+        const bool ended = state != wraps_.end() && state->second.Ended;
+        if ((added && !wrapping) || (repeated && ended)) {
+          // Blanks of the field's width (an "I" field is as wide as its count).
+          const std::string& width = ParseType(parts[1]).Kind == 'I' ? parts[3] : parts[2];
+          FormatFieldAt(-1, "space", "-S", width, parts[3], fits, field);
+        } else {
+          FormatFieldAt(at, parts[0], parts[1], parts[2], parts[3], fits, field);
+        }
         text += field;
         if (!fits) allFit = false;
       } else {
@@ -338,23 +362,14 @@ void TAutoPrt::FormatLine(const std::string& tmpl, int k, int i, std::string& te
   ++f.LastLine;
 }
 
-bool TAutoPrt::InWrapList(const std::string& name) const {
-  for (const std::string& s : wrap_.Lines())
-    if (SameGbkText(s, name)) return true;
-  return false;
-}
-
-void TAutoPrt::AddToWrapList(const std::string& name) {
-  if (!InWrapList(name)) wrap_.Add(name);
-}
-
-void TAutoPrt::RemoveFromWrapList(const std::string& name) {
-  for (int j = wrap_.Count() - 1; j >= 0; --j)
-    if (SameGbkText(wrap_[j], name)) wrap_.Delete(j);
-}
-
 void TAutoPrt::FormatField(const std::string& name, const std::string& type, const std::string& widthText,
                            const std::string& decimalsText, bool& fits, std::string& text) {
+  FormatFieldAt(-1, name, type, widthText, decimalsText, fits, text);
+}
+
+void TAutoPrt::FormatFieldAt(int place, const std::string& name, const std::string& type,
+                             const std::string& widthText, const std::string& decimalsText, bool& fits,
+                             std::string& text) {
   fits = true;
   text.clear();
   const int w = rt::StrToIntDef(widthText, 0);
@@ -362,14 +377,28 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
   const std::string key = rt::Trim(name);
   const int index = FindValue(key);
   if (index < 0) return;
-  if (w > kMaxColumns || d > kMaxColumns) throw rt::Exception("field wider than the paper");
-  // What is left of a value this template line wrapped, else the value.
-  auto carried = carry_.find(key);
-  const std::string v = carried != carry_.end() ? carried->second : values_[index].Text;
-  const char t0 = type.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
-  const bool left = t0 == '-';
-  const char kind =
-      left ? (type.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(type[1]))) : '\0') : t0;
+  const TFieldType ft = ParseType(type);
+  const bool left = ft.Left;
+  const char kind = ft.Kind;
+  // Only what widens the output is bounded: the start of an "I" field and
+  // the decimals of the types that ignore them widen nothing.
+  const int columns = kind == 'I' ? d : (kind == 'F' ? std::max(w, d) : w);
+  if (kind != '\0' && std::strchr("BCDFINSZ", kind) && columns > kMaxColumns)
+    throw rt::Exception("field wider than the paper");
+  // What is left of a value this field wrapped on an earlier line, else the value.
+  TFieldWrap* wrap = nullptr;
+  if (place >= 0) {
+    auto state = wraps_.find(place);
+    if (state != wraps_.end()) wrap = &state->second;
+  }
+  const std::string v = wrap && !wrap->Ended ? wrap->Rest : values_[index].Text;
+  // Keeps this field's wrap state, when it has a place on a line.
+  auto keep = [&](const std::string& rest) {
+    if (place < 0) return;
+    TFieldWrap& state = wraps_[place];
+    state.Rest = rest;
+    state.Ended = rest.empty();
+  };
   auto align = [&](const std::string& s, int width) { return left ? AlignLeft(s, width) : AlignRight(s, width); };
   bool textType = false;
   switch (kind) {
@@ -404,9 +433,9 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
         // The wrapping rule: what does not fit goes onto a continuation line.
         std::string s = rt::Trim(v);
         if (Len(s) <= w) {
-          // Printed to its end: later continuation lines give it blanks.
+          // Printed to its end: later lines of its template give it blanks.
           text = AlignLeft(s, w);
-          RemoveFromWrapList(key);
+          keep(std::string());
           break;
         }
         std::size_t cut = w > 0 ? gbk::CutLength(s, static_cast<std::size_t>(w)) : 0;
@@ -414,11 +443,8 @@ void TAutoPrt::FormatField(const std::string& name, const std::string& type, con
         // width holds none.
         if (cut == 0) cut = (gbk::IsLeadByte(static_cast<unsigned char>(s[0])) && s.size() > 1) ? 2 : 1;
         text = AlignLeft(s.substr(0, cut), w);
-        carry_[key] = s.substr(cut);
-        if (cut < s.size()) {
-          fits = false;
-          AddToWrapList(key);
-        }
+        keep(s.substr(cut));
+        if (cut < s.size()) fits = false;
       }
       break;
     default:

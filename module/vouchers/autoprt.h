@@ -21,13 +21,19 @@
 //            -C and -S wrap a long value onto continuation lines; the
 //            value itself stays whole for the rest of the voucher)
 //
+// Wrapping is kept per field of a template line, by the field's place on the
+// line: two fields of one name (a counterfoil and a client copy side by side)
+// each print the whole value. The lines right after a template line that
+// repeat it (ignoring case) go on with its fields as its continuation lines
+// do: a value wrapped there prints its next part, a -C or -S field printed to
+// its end gives blanks.
+//
 // Every voucher has a value, format and line table of its own: PrintVoucher
 // starts them afresh (the value table is filled for each voucher by its data).
 #include <map>
 #include <string>
 #include <vector>
 
-#include "runtime/stringlist.h"
 #include "system/dynlib.h"
 #include "system/ini.h"
 #include "vouchers/printdesk.h"
@@ -56,7 +62,9 @@ class TAutoPrt {
   static constexpr int kMaxFormats = 500;
   static constexpr int kMaxLines = 500;
   // The widest field and left margin a template may ask for; a wider one is a
-  // template error (DefaultTop is bounded by kMaxLines the same way).
+  // template error (DefaultTop is bounded by kMaxLines the same way). What
+  // makes a field wide is its width, the count of characters of an "I" field
+  // (whose width says where they start) and the decimals of an "F" field.
   static constexpr int kMaxColumns = 1000;
 
   TAutoPrt();
@@ -86,6 +94,8 @@ class TAutoPrt {
   int LoadFormat(const std::string& section);
   void FormatLines(int k);
   void FormatLine(const std::string& tmpl, int k, int i, std::string& text);
+  // One field on its own: a -C or -S value that does not fit reports it, and
+  // no wrap state is kept.
   void FormatField(const std::string& name, const std::string& type, const std::string& widthText,
                    const std::string& decimalsText, bool& fits, std::string& text);
   void RemoveContinuationLines(int k);
@@ -108,13 +118,20 @@ class TAutoPrt {
   int FormatCount() const { return static_cast<int>(formats_.size()); }
   const TVoucFmt& Format(int k) const { return formats_.at(k - 1); }
   const TVoucData& Line(int i) const { return lines_.at(i); }
-  const rt::TStringList& WrapList() const { return wrap_; }
 
  private:
+  // The wrap state of one field of a template line, shared by its
+  // continuation lines and the lines right after it that repeat it.
+  struct TFieldWrap {
+    std::string Rest;    // GBK: what is left of the value to print
+    bool Ended = false;  // a -C or -S field printed to its end
+  };
+
   int FindValue(const std::string& gbkName) const;
-  bool InWrapList(const std::string& gbkName) const;
-  void AddToWrapList(const std::string& gbkName);
-  void RemoveFromWrapList(const std::string& gbkName);
+  // FormatField for the field at `place` on the line being formatted (its
+  // wrap state), or on its own (place -1).
+  void FormatFieldAt(int place, const std::string& name, const std::string& type, const std::string& widthText,
+                     const std::string& decimalsText, bool& fits, std::string& text);
   void ReportTemplateError(const std::string& gbkTemplate);
   void* ReportEntry(void*& slot, const char* name);
   bool AskReport(int bizNo);
@@ -125,9 +142,9 @@ class TAutoPrt {
   std::vector<TValue> values_;
   std::vector<TVoucFmt> formats_;
   std::vector<TVoucData> lines_;  // numbered from 1
-  rt::TStringList wrap_;          // GBK names
-  // The rest of each value the current template line wrapped (GBK names).
-  std::map<std::string, std::string> carry_;
+  // The wrap state of the fields of the template line being formatted, by
+  // their place on the line (0 the first field); only -C and -S fields have one.
+  std::map<int, TFieldWrap> wraps_;
   int lastCount_ = 0;             // lines of the section loaded last
   bool boundShown_ = false;
 

@@ -152,10 +152,17 @@ void TfrmShow::btnPrintClick(TComponent*) {
     if (std::strcmp(e.what(), "用户取消输出！") == 0) return;
     throw rt::Exception(e.what());
   }
-  p.NewPage();
-  for (const std::string& line : lines_) p.WriteLn(line);
-  p.EndPage();
-  p.EndDoc();
+  try {
+    p.NewPage();
+    for (const std::string& line : lines_) p.WriteLn(line);
+    p.EndPage();
+    p.EndDoc();
+  } catch (...) {
+    // A job the print service refused, or a write that failed: the printer
+    // goes back before the error is shown.
+    RestorePrinter();
+    throw;
+  }
   RestorePrinter();
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string_view>
 
@@ -20,17 +22,21 @@
 
 extern char** environ;
 
-int RunProgram(const std::vector<std::string>& argv, std::string* out) {
+int RunProgram(const std::vector<std::string>& argv, std::string* out, std::string* err) {
   if (argv.empty()) return -1;
-  int pipeFd[2] = {-1, -1};
-  if (::pipe(pipeFd) != 0) return -1;
+  int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+  if (::pipe2(outPipe, O_CLOEXEC) != 0) return -1;
+  if (err && ::pipe2(errPipe, O_CLOEXEC) != 0) {
+    ::close(outPipe[0]);
+    ::close(outPipe[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFd[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, pipeFd[0]);
-  posix_spawn_file_actions_addclose(&actions, pipeFd[1]);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  if (err) posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e)
@@ -46,21 +52,37 @@ int RunProgram(const std::vector<std::string>& argv, std::string* out) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFd[1]);
+  ::close(outPipe[1]);
+  if (err) ::close(errPipe[1]);
   if (rc != 0) {
-    ::close(pipeFd[0]);
+    ::close(outPipe[0]);
+    if (err) ::close(errPipe[0]);
     return -1;
   }
+  // Both outputs are read as they come, so that neither fills its pipe.
+  struct pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {err ? errPipe[0] : -1, POLLIN, 0}};
+  std::string* sinks[2] = {out, err};
+  int open = err ? 2 : 1;
   char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(pipeFd[0], buf, sizeof buf);
-    if (n > 0) {
-      if (out) out->append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
       break;
     }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        if (sinks[i]) sinks[i]->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
   }
-  ::close(pipeFd[0]);
+  for (const auto& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;
@@ -147,6 +169,13 @@ std::vector<std::string> WordsOf(const std::string& text) {
   return words;
 }
 
+// The system's temporary folder (TMPDIR), as every temporary file takes it.
+std::string TemporaryFolder() {
+  std::error_code ec;
+  std::string folder = std::filesystem::temp_directory_path(ec).string();
+  return ec || folder.empty() ? std::string("/tmp") : folder;
+}
+
 // The first of a list of media names ("A4,Upper") whose size is known.
 bool FirstKnownMedia(const std::string& list, TPaperSize& size) {
   for (const std::string& name : rt::SplitString(list, ','))
@@ -211,8 +240,10 @@ class TCupsPrintService : public IPrintService {
   }
 
   bool Print(const TPrintJob& job, std::string& error) override {
-    char path[] = "/tmp/rimo-print-XXXXXX";
-    int fd = ::mkstemp(path);
+    std::string pathText = TemporaryFolder() + "/rimo-print-XXXXXX";
+    std::vector<char> path(pathText.begin(), pathText.end());
+    path.push_back('\0');
+    int fd = ::mkstemp(path.data());
     if (fd < 0) {
       error = std::strerror(errno);
       return false;
@@ -221,13 +252,15 @@ class TCupsPrintService : public IPrintService {
     bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fd);
     int rc = -1;
+    std::string said;
     if (written) {
       std::vector<std::string> argv = {"lp", "-s", "-d", job.Printer, "-t", job.Title.empty() ? "voucher" : job.Title,
                                        "-o", job.Landscape ? "orientation-requested=4" : "orientation-requested=3"};
       if (job.Paper.PaperSize == 256 && job.Paper.PaperLength > 0 && job.Paper.PaperWidth > 0) {
         argv.push_back("-o");
-        argv.push_back("media=Custom." + std::to_string(job.Paper.PaperWidth / 10) + "x" +
-                       std::to_string(job.Paper.PaperLength / 10) + "mm");
+        // The settings' tenths of a millimetre, as they are.
+        argv.push_back("media=Custom." + Decimal(job.Paper.PaperWidth / 10.0) + "x" +
+                       Decimal(job.Paper.PaperLength / 10.0) + "mm");
       }
       if (job.FontSize > 0) {
         // The text filter's characters and lines per inch from the point
@@ -239,11 +272,17 @@ class TCupsPrintService : public IPrintService {
         argv.push_back("lpi=" + Decimal(72.0 / job.FontSize));
       }
       argv.push_back("--");
-      argv.push_back(path);
-      rc = RunProgram(argv, nullptr);
+      argv.push_back(path.data());
+      rc = RunProgram(argv, nullptr, &said);
     }
-    ::unlink(path);
-    if (rc != 0) error = written ? "lp failed" : "cannot write the job file";
+    ::unlink(path.data());
+    if (rc != 0) {
+      // What lp said ("lp: Destination ... is not accepting jobs."), else its status.
+      std::string reason = rt::Trim(said);
+      if (!written) reason = "cannot write the job file";
+      else if (reason.empty()) reason = rc < 0 ? "lp cannot be run" : "lp exited with " + std::to_string(rc);
+      error = reason;
+    }
     return rc == 0;
   }
 };
@@ -302,6 +341,8 @@ bool MediaNameSize(const std::string& name, TPaperSize& size) {
       {"A3", 2970, 4200},     {"A4", 2100, 2970},     {"A5", 1480, 2100},      {"A6", 1050, 1480},
       {"B4", 2570, 3640},     {"B5", 1820, 2570},     {"Letter", 2159, 2794},  {"Legal", 2159, 3556},
       {"Executive", 1842, 2667}, {"Tabloid", 2794, 4318},
+      // Continuous forms, as the print service's drivers name them.
+      {"FanFoldUS", 3778, 2794}, {"FanFoldGerman", 2159, 3048}, {"FanFoldGermanLegal", 2159, 3302},
   };
   const std::string base = n.substr(0, n.find('.'));
   for (const auto& k : kSizes)

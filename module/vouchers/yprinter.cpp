@@ -31,6 +31,15 @@ std::string Bytes(std::initializer_list<int> codes) {
   return s;
 }
 
+// On the driver channel a form feed ends the page: the line end and blanks
+// after the last one (the end of the voucher's last line) would start another
+// sheet. GBK has no trail byte below 0x40, so these bytes are characters.
+void DropAfterLastFormFeed(std::string& bytes) {
+  std::size_t feed = bytes.rfind('\x0C');
+  if (feed == std::string::npos) return;
+  if (bytes.find_first_not_of(" \t\r\n", feed + 1) == std::string::npos) bytes.erase(feed + 1);
+}
+
 [[noreturn]] void RaiseIo(const std::string& what, const std::string& name, int err) {
   throw rt::Exception("I/O error: " + what + " " + name + " (" + std::strerror(err) + ")");
 }
@@ -168,8 +177,9 @@ void TYPrinter::EndPage() {
 }
 
 void TYPrinter::EndDoc() {
-  if (mode_ != "1") CloseOutput(false);
+  // Closed even when the job it ends is refused.
   state_ = 0;
+  if (mode_ != "1") CloseOutput(false);
 }
 
 void TYPrinter::CloseOutput(bool raise) {
@@ -181,15 +191,18 @@ void TYPrinter::CloseOutput(bool raise) {
   }
   if (jobOpen_) {
     jobOpen_ = false;
-    // The job ends when its text file is closed; as there, a failure is not
-    // reported back.
-    job_.FontName = driverFontName_;
-    job_.FontSize = driverFontSize_;
-    job_.Landscape = driverLandscape_;
-    job_.Paper = DevicePaper();
-    std::string error;
-    PrintService().Print(job_, error);
+    // The job ends when its text file is closed.
+    TPrintJob job = std::move(job_);
     job_ = TPrintJob();
+    job.FontName = driverFontName_;
+    job.FontSize = driverFontSize_;
+    job.Landscape = driverLandscape_;
+    job.Paper = DevicePaper();
+    DropAfterLastFormFeed(job.Bytes);
+    // A job the service refused did not print: that is the channel's error.
+    std::string error;
+    if (!PrintService().Print(job, error))
+      throw rt::Exception("I/O error: cannot print on " + job.Printer + " (" + error + ")");
   }
 }
 

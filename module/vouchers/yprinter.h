@@ -2,7 +2,7 @@
 // TYPrinter: the text printer. It prints text lines, given as GBK bytes, over
 // one of three channels:
 //   "0" the system's printer driver: the text becomes a print job of the
-//       current printer (IPrintService);
+//       current printer (IPrintService), whose pages end at form feeds;
 //   "1" the printer port, written byte by byte with its status checked before
 //       every byte (IPortDevice), with the printer model's control codes;
 //   "2" a text file whose name the operator types.
@@ -57,7 +57,8 @@ class IPrintService {
   // The printer's current paper (its default media); 0 for a side the
   // service cannot tell, as a service that knows nothing of paper says.
   virtual TPaperSize CurrentPaper(const std::string& printer);
-  // Hands a job to the printer; false with a reason when it was refused.
+  // Hands a job to the printer; false with a reason when it was refused
+  // (the document that ends the job raises it as an I/O error).
   virtual bool Print(const TPrintJob& job, std::string& error) = 0;
 };
 
@@ -106,6 +107,9 @@ class TYPrinter {
   void BeginDoc();
   void NewPage() { ++page_; }
   void EndPage();
+  // Closes the document. On the driver channel this hands the job to the
+  // print service and raises an I/O error when the service refuses it (so
+  // does anything that ends an open document: BeginDoc and the setters).
   void EndDoc();
   // GBK bytes, written as they are.
   void Write(const std::string& text);

@@ -195,6 +195,11 @@ TEST_F(VoucherTest, WidthsAndMarginsBeyondThePaperAreTemplateErrors) {
       {"a wrapped field width", "count=1\r\nL1=&n(-S,2000000000)\r\n", "&n(-S,2000000000)", {""}},
       {"decimals", "count=1\r\nL1=&n(F,4,1001)|\r\n", "&n(F,4,1001)|", {""}},
       {"the widest field", "count=1\r\nL1=&n(-D,1000)|\r\n", "", {"42" + std::string(998, ' ') + "|"}},
+      // An "I" field is as wide as its count; its width says where it starts.
+      {"the count of an I field", "count=1\r\nL1=&n(I,1,1001)|\r\n", "&n(I,1,1001)|", {""}},
+      {"the start of an I field", "count=1\r\nL1=&n(I,1200,3)|\r\n", "", {"   |"}},
+      {"decimals of a type without them", "count=1\r\nL1=&n(S,5,5000)|&n(D,2,5000)|\r\n", "",
+       {"   42|42|"}},
       {"a left margin", "DefaultLeft=999999999\r\ncount=1\r\nL1=x\r\n", "DefaultLeft=999999999",
        {std::string(1000, ' ') + "x"}},
       {"a top margin", "DefaultTop=2147483647\r\ncount=0\r\n", "DefaultTop=2147483647",
@@ -243,6 +248,48 @@ TEST_F(VoucherTest, BlankingLabelsOfContinuationLines) {
   std::string spaces;
   SpacesOfLength(Gbk("中a"), spaces);
   EXPECT_EQ(spaces, "   ");
+}
+
+// Every field of a line wraps on its own, and the lines that go on with a
+// template line (its continuation lines and the lines right after it that
+// repeat it) give blanks of the field's width where it has nothing left.
+TEST_F(VoucherTest, EachFieldOfALineWrapsOnItsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> templates;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a counterfoil and a client copy side by side",
+       {"&v(-S,4)|&v(-S,4)|"},
+       {"ABCD|ABCD|", "EFGH|EFGH|"}},
+      {"the blanks of an I field are as wide as its count",
+       {"&c(I,3,2)|&v(-S,4)|"},
+       {"CD|ABCD|", "  |EFGH|"}},
+      {"repeated lines go on with a long value and then give blanks",
+       {"备注:&v(-S,3)|", "备注:&v(-S,3)|", "备注:&v(-S,3)|", "备注:&v(-S,3)|"},
+       {"备注:ABC|", "备注:DEF|", "备注:GH |", "备注:   |"}},
+      {"repeated lines print a short value once", {"备注:&s(-S,4)|", "备注:&s(-S,4)|", "备注:&s(-s,4)|"},
+       {"备注:ab  |", "备注:    |", "备注:    |"}},
+      {"the last repeated line wraps the rest onto a continuation line",
+       {"备注:&v(-S,3)|", "备注:&v(-S,3)|", "end"},
+       {"备注:ABC|", "备注:DEF|", "    :GH |", "end"}},
+      {"other types print on every repeated line", {"&c(I,1,2)&s(-S,4)|", "&c(I,1,2)&s(-S,4)|"},
+       {"ABab  |", "AB    |"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string ini = "[S]\r\nDefaultTop=-1\r\nDefaultEnd=0\r\ncount=" + rt::IntToStr(c.templates.size()) + "\r\n";
+    for (std::size_t i = 0; i < c.templates.size(); ++i) ini += "L" + rt::IntToStr(i + 1) + "=" + c.templates[i] + "\r\n";
+    WriteConfig(ini);
+    FreeVoucherObjects();
+    SetValues({{"space", " "}, {"v", "ABCDEFGH"}, {"c", "ABCDEF"}, {"s", "ab"}});
+    std::string expected;
+    for (const std::string& l : c.lines) expected += Gbk(l) + "\r\n ";
+    EXPECT_TRUE(SameBytes(expected, PrintToFile("S")));
+    std::string v = "(none)";
+    AutoPrt().GetValue("v", v);
+    EXPECT_EQ(v, "ABCDEFGH");
+  }
 }
 
 TEST_F(VoucherTest, ALineEqualToTheNextOneGetsNoContinuationLine) {

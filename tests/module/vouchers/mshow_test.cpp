@@ -1,5 +1,7 @@
 #include "vouchers/mshow.h"
 
+#include <filesystem>
+
 #include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "runtime/exceptions.h"
@@ -114,6 +116,24 @@ TEST_F(PreviewTest, OtherErrorsOfTheDocumentAreRaisedAgain) {
   }
 }
 
+TEST_F(PreviewTest, AJobThePrintServiceRefusesIsRaisedAndThePrinterGoesBack) {
+  WriteConfig("[PRINTER]\r\nPRINTMODE=0\r\nPROOFGENERAL=Office\r\n");
+  print.printers = {"Laser", "Office"};
+  print.refusal = "stopped";
+  TfrmShow* f = Filled();
+  YPrinter().SetPrinterIndex(0);
+  try {
+    f->btnPrint->Click();
+    FAIL() << "no error";
+  } catch (const rt::Exception& e) {
+    EXPECT_EQ(e.Message(), "I/O error: cannot print on Office (stopped)");
+  }
+  ASSERT_EQ(print.jobs.size(), 1u);
+  EXPECT_EQ(print.jobs[0].Printer, "Office");
+  EXPECT_EQ(YPrinter().CurrentPrinter(), "Laser");
+  EXPECT_EQ(YPrinter().State(), 0);
+}
+
 TEST_F(PreviewTest, ThePortChannelOnTheNtFamilyAsksToUseTheDriver) {
   WriteConfig("[PRINTER]\r\nPRINTMODE=1\r\n");
   print.printers = {"LQ"};
@@ -162,11 +182,24 @@ TEST_F(PreviewTest, OutsideTheNtFamilyThePortPrintsAndEndsPagesAfterFortyLines) 
 
 TEST_F(PreviewTest, SavingToAFileWritesTheLines) {
   TfrmShow* f = Filled();
-  std::string out = t.dir.File("saved");
+  std::string out = t.dir.File("saves/saved");
   t.ui.AnswerPath(out).AnswerPath("");
   f->btnPrintToFile->Click();
-  EXPECT_TRUE(SameBytes(Gbk("客户:王五") + "\r\n x\xFFy\r\n \r\n", ReadFile(out + ".txt")));
-  f->btnPrintToFile->Click();  // cancelled: nothing happens
+  const std::string saved = Gbk("客户:王五") + "\r\n x\xFFy\r\n \r\n";
+  EXPECT_TRUE(SameBytes(saved, ReadFile(out + ".txt")));
+  EXPECT_EQ(f->dlgSave->FileName, out + ".txt");
+
+  // Cancelled: the dialog was asked, and no file is written, not even the
+  // one chosen before, though the window holds more now.
+  ShowLine("more");
+  f->btnPrintToFile->Click();
+  EXPECT_EQ(t.ui.prompts.size(), 2u);
+  EXPECT_TRUE(t.ui.dialogs.empty());
+  EXPECT_TRUE(SameBytes(saved, ReadFile(out + ".txt")));
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(t.dir.File("saves")))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"saved.txt"});
 }
 
 TEST_F(PreviewTest, CancelClosesTheModalWindow) {

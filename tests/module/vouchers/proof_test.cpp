@@ -230,14 +230,32 @@ TEST_F(BusinessVoucherTest, ThePortIsRefusedOnTheNtFamilyOnly) {
 }
 
 TEST_F(BusinessVoucherTest, AFailedPrintIsShownAndGoesNoFurther) {
-  // The driver channel without a printer: the writes fail.
+  struct Case {
+    const char* what;
+    std::vector<std::string> printers;
+    std::string refusal;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"no printer: the writes fail", {}, "", {"没有安装打印机驱动程序!", "I/O error: file not open"}},
+      {"the print service refuses the job",
+       {"LQ"},
+       "lp: Destination \"LQ\" is not accepting jobs.",
+       {"I/O error: cannot print on LQ (lp: Destination \"LQ\" is not accepting jobs.)"}},
+  };
   UseTemplates({{"PRINTMODE=2", "PRINTMODE=0"}});
-  AuditRatedFunction(3);
-  PrintVoucher(22085);
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"没有安装打印机驱动程序!", "I/O error: file not open"}));
-  EXPECT_EQ(t.ui.Last().flags, MB_ICONHAND);
-  EXPECT_EQ(YPrinter().State(), 0);
-  EXPECT_EQ(t.backend.Count(120127), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reload();
+    t.ui.Clear();
+    print.printers = c.printers;
+    print.refusal = c.refusal;
+    AuditRatedFunction(3);
+    PrintVoucher(22085);
+    ASSERT_EQ(t.ui.Texts(), c.shown);
+    EXPECT_EQ(t.ui.Last().flags, MB_ICONHAND);
+    EXPECT_EQ(YPrinter().State(), 0);
+    EXPECT_EQ(t.backend.Count(120127), 0);  // no rating for a voucher that did not print
+  }
 }
 
 TEST_F(BusinessVoucherTest, SubHeaders) {

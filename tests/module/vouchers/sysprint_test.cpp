@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "runtime/strings.h"
 #include "system/env.h"
 #include "system/files.h"
 #include "test_host.h"
@@ -20,18 +22,24 @@ class SystemPrintTest : public ::testing::Test {
     oldPath_ = sys::GetEnv("PATH").value_or("");
     Script("lpstat",
            "case \"$1\" in\n"
-           "  -e) printf 'LQ-1600K\\nOffice\\nPpd\\n' ;;\n"
+           "  -e) printf 'LQ-1600K\\nOffice\\nPpd\\nFanfold\\n' ;;\n"
            "  -d) echo \"system default destination: Office\" ;;\n"
            "esac\n");
-    // Records its arguments one a line, then the job file.
+    // Records its arguments one a line, then the job file; refuses the jobs
+    // of "Stopped" as lp does and fails without a word for "Mute".
     Script("lp", "for a in \"$@\"; do echo \"$a\"; done > \"" + dir_.Path() + "/lp.args\"\n" +
-                     "for a in \"$@\"; do last=\"$a\"; done\ncat \"$last\" > \"" + dir_.Path() + "/lp.job\"\n");
+                     "for a in \"$@\"; do last=\"$a\"; done\ncat \"$last\" > \"" + dir_.Path() + "/lp.job\"\n" +
+                     "case \"$3\" in\n"
+                     "  Stopped) echo 'lp: Destination \"Stopped\" is not accepting jobs.' >&2; exit 1 ;;\n"
+                     "  Mute) exit 3 ;;\n"
+                     "esac\n");
     // Office's default media is A4, Ppd's driver marks A4 as its page size,
-    // LQ-1600K has no default.
+    // Fanfold's a continuous form, LQ-1600K has no default.
     Script("lpoptions",
            "case \"$2 $3\" in\n"
            "  'Office ') echo \"copies=1 media=iso_a4_210x297mm printer-info='Office A4'\" ;;\n"
            "  'Ppd -l') printf 'Resolution/Output Resolution: *360dpi\\nPageSize/Media Size: Letter *A4\\n' ;;\n"
+           "  'Fanfold -l') printf 'PageSize/Media Size: Letter *FanFoldGerman FanFoldUS\\n' ;;\n"
            "  *' -l') printf 'Resolution/Output Resolution: *180dpi\\n' ;;\n"
            "  *) echo 'copies=1 printer-info=\"no media=A3 here\"' ;;\n"
            "esac\n");
@@ -55,7 +63,7 @@ class SystemPrintTest : public ::testing::Test {
 
 TEST_F(SystemPrintTest, PrintersAndTheDefaultComeFromTheClients) {
   IPrintService& s = SystemPrintService();
-  EXPECT_EQ(s.Printers(), (std::vector<std::string>{"LQ-1600K", "Office", "Ppd"}));
+  EXPECT_EQ(s.Printers(), (std::vector<std::string>{"LQ-1600K", "Office", "Ppd", "Fanfold"}));
   EXPECT_EQ(s.DefaultPrinter(), "Office");
 }
 
@@ -74,6 +82,47 @@ TEST_F(SystemPrintTest, AJobIsHandedToLpAsArgumentsWithItsTextAsUtf8) {
   EXPECT_EQ(args.substr(0, args.find("--")),
             "-s\n-d\nOffice\n-t\n柜台; rm -rf x\n-o\norientation-requested=4\n-o\nmedia=Custom.241x140mm\n");
   EXPECT_EQ(Read("lp.job"), "凭条\r\n 客户\x0C");
+}
+
+TEST_F(SystemPrintTest, TheJobFileIsMadeInTheSystemsTemporaryFolder) {
+  const std::optional<std::string> old = sys::GetEnv("TMPDIR");
+  const std::string folder = dir_.Path() + "/tmp";
+  sys::ForceDirectories(folder);
+  sys::SetEnv("TMPDIR", folder);
+  TPrintJob job;
+  job.Printer = "Office";
+  job.Bytes = "x";
+  std::string error;
+  const bool printed = SystemPrintService().Print(job, error);
+  if (old) sys::SetEnv("TMPDIR", *old);
+  else sys::UnsetEnv("TMPDIR");
+  ASSERT_TRUE(printed) << error;
+  std::string args = Read("lp.args");
+  std::string file = args.substr(args.find("--\n") + 3);
+  file = file.substr(0, file.find('\n'));
+  EXPECT_TRUE(rt::StartsWith(file, folder + "/rimo-print-")) << file;
+  EXPECT_FALSE(sys::FileExists(file));  // gone once lp has it
+  EXPECT_EQ(Read("lp.job"), "x");
+}
+
+TEST_F(SystemPrintTest, AJobLpRefusesIsRefusedWithWhatLpSaid) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Stopped", "lp: Destination \"Stopped\" is not accepting jobs."},
+      {"Mute", "lp exited with 3"},
+  };
+  for (const auto& [printer, reason] : cases) {
+    SCOPED_TRACE(printer);
+    TPrintJob job;
+    job.Printer = printer;
+    job.Bytes = "x";
+    std::string error;
+    EXPECT_FALSE(SystemPrintService().Print(job, error));
+    EXPECT_EQ(error, reason);
+  }
+  std::string out, err;
+  EXPECT_EQ(RunProgram({"sh", "-c", "echo out; echo err >&2; exit 4"}, &out, &err), 4);
+  EXPECT_EQ(out, "out\n");
+  EXPECT_EQ(err, "err\n");
 }
 
 TEST_F(SystemPrintTest, WithoutTheClientsThereIsNoPrinter) {
@@ -96,6 +145,10 @@ TEST_F(SystemPrintTest, TheDriverChannelPrintsOnThePrintersPaperInItsFontSize) {
       // Only the length set: the width is the printer's default media's.
       {"Office", 1400, 0, 12, "-o\nmedia=Custom.210x140mm\n-o\ncpi=12\n-o\nlpi=6\n"},
       {"Ppd", 1400, 0, 16, "-o\nmedia=Custom.210x140mm\n-o\ncpi=9\n-o\nlpi=4.5\n"},
+      // A continuous form of the driver gives its width too.
+      {"Fanfold", 1400, 0, 12, "-o\nmedia=Custom.215.9x140mm\n-o\ncpi=12\n-o\nlpi=6\n"},
+      // The settings' tenths of a millimetre.
+      {"Office", 1405, 2159, 12, "-o\nmedia=Custom.215.9x140.5mm\n-o\ncpi=12\n-o\nlpi=6\n"},
       // No default media: no size for a side the settings leave at 0.
       {"LQ-1600K", 1400, 0, 0, ""},
       {"LQ-1600K", 1400, 2410, 10, "-o\nmedia=Custom.241x140mm\n-o\ncpi=14.4\n-o\nlpi=7.2\n"},
@@ -139,6 +192,10 @@ TEST_F(SystemPrintTest, MediaNamesGiveTheirSizes) {
       {"Custom.612x792", true, 2794, 2159},  // points
       {"w612h792", true, 2794, 2159},
       {"Custom.2x3cm", true, 300, 200},
+      {"FanFoldGerman", true, 3048, 2159},
+      {"FanFoldGermanLegal", true, 3302, 2159},
+      {"FanFoldUS", true, 2794, 3778},
+      {"na_fanfold-eur_8.5x12in", true, 3048, 2159},
       {"iso_a4", false, 0, 0},
       {"Custom.x140mm", false, 0, 0},
       {"w0h792", false, 0, 0},

@@ -27,11 +27,13 @@ class FakePrintService : public IPrintService {
     auto it = paper.find(printer);
     return it == paper.end() ? TPaperSize() : it->second;
   }
-  bool Print(const TPrintJob& job, std::string&) override {
+  bool Print(const TPrintJob& job, std::string& error) override {
     jobs.push_back(job);
-    return true;
+    error = refusal;
+    return refusal.empty();
   }
   std::vector<std::string> printers;
+  std::string refusal;  // not empty: every job is refused for this reason
   std::string defaultPrinter;
   std::map<std::string, TPaperSize> paper;  // a printer's current paper
   std::vector<TPrintJob> jobs;

@@ -241,6 +241,49 @@ TEST_F(VoucherTest, DriverChannelPrintsOneJobOnTheCurrentPrinter) {
   EXPECT_EQ(p.CurrentPrinter(), "Office");
 }
 
+// A form feed ends the driver's page: nothing after the last one starts
+// another sheet, unless it is text to print.
+TEST_F(VoucherTest, DriverChannelJobsEndAtTheirLastFormFeed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\n \x0C\r\n ", "a\r\n \x0C"},
+      {"a\x0C\r\n \x0C\t\r\n \r\n", "a\x0C\r\n \x0C"},
+      {"a\x0C\r\n b\r\n ", "a\x0C\r\n b\r\n "},
+      {"a\r\n ", "a\r\n "},
+  };
+  print.printers = {"LQ"};
+  TYPrinter& p = YPrinter();
+  p.SetPrintMode("0");
+  for (const auto& [written, job] : cases) {
+    SCOPED_TRACE(vt::Escape(written));
+    print.jobs.clear();
+    p.BeginDoc();
+    p.Write(written);
+    p.EndDoc();
+    ASSERT_EQ(print.jobs.size(), 1u);
+    EXPECT_TRUE(SameBytes(job, print.jobs[0].Bytes));
+  }
+}
+
+TEST_F(VoucherTest, ARefusedJobIsTheDocumentsError) {
+  print.printers = {"LQ"};
+  print.refusal = "stopped";
+  TYPrinter& p = YPrinter();
+  p.SetPrintMode("0");
+  p.BeginDoc();
+  p.WriteLn("a");
+  try {
+    p.EndDoc();
+    FAIL() << "no error";
+  } catch (const rt::EAbort&) {
+    FAIL() << "a silent stop";
+  } catch (const rt::Exception& e) {
+    EXPECT_EQ(e.Message(), "I/O error: cannot print on LQ (stopped)");
+  }
+  EXPECT_EQ(p.State(), 0);
+  p.EndDoc();  // the job went once
+  EXPECT_EQ(print.jobs.size(), 1u);
+}
+
 TEST_F(VoucherTest, SettersEndAnOpenDocument) {
   print.printers = {"LQ"};
   TYPrinter& p = YPrinter();
