@@ -118,14 +118,18 @@ std::optional<std::string> WithoutExponent(std::string_view s, std::size_t size)
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t i = s.find_first_not_of(' '), n = s.find_last_not_of(' ') + 1;
   if (i == std::string_view::npos) return std::nullopt;
-  std::string sign;
-  if (s[i] == '+' || s[i] == '-') sign.assign(s[i] == '-' ? "-" : ""), ++i;
+  const std::string sign = s[i] == '-' ? "-" : "";
+  if (s[i] == '+' || s[i] == '-') ++i;
   std::string digits;
   long long point = 0;  // how many of the digits stand before the decimal point
   bool pointSeen = false;
   for (; i < n && (digit(s[i]) || (s[i] == '.' && !pointSeen)); ++i) {
-    if (s[i] == '.') pointSeen = true;
-    else digits += s[i], point += pointSeen ? 0 : 1;
+    if (s[i] == '.') {
+      pointSeen = true;
+    } else {
+      digits += s[i];
+      if (!pointSeen) ++point;
+    }
   }
   if (digits.empty() || i >= n || (s[i] != 'e' && s[i] != 'E')) return std::nullopt;
   ++i;
@@ -149,10 +153,11 @@ std::optional<std::string> WithoutExponent(std::string_view s, std::size_t size)
     out.append(static_cast<std::size_t>(std::min(-point, limit)), '0');
     out += digits;
   } else if (point >= static_cast<long long>(digits.size())) {
-    // An integer part longer than the field is refused by the caller: a few
-    // digits beyond the field show that.
-    out += digits.substr(0, static_cast<std::size_t>(std::min(point, limit)));
-    out.append(static_cast<std::size_t>(std::max(0LL, std::min(point, limit) - static_cast<long long>(digits.size()))), '0');
+    // A whole number; one longer than the field is refused by the caller, and
+    // a digit beyond the field shows that.
+    const auto length = static_cast<std::size_t>(std::min(point, limit));
+    out += digits.substr(0, length);
+    if (digits.size() < length) out.append(length - digits.size(), '0');
   } else {
     out += digits.substr(0, static_cast<std::size_t>(point));
     out += '.';
