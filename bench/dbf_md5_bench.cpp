@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,26 +125,38 @@ void BM_Append_Project(benchmark::State& state) {
 }
 BENCHMARK(BM_Append_Project)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
+// The layout of a table of the export's fields: header length and record length.
+struct Layout {
+  std::size_t header, record;
+};
+Layout ReadLayout(const std::string& path, std::string& header) {
+  if (!sys::ReadFileBytes(path, header) || header.size() < 32) throw std::runtime_error("cannot read " + path);
+  auto u16 = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(header[i]) | static_cast<unsigned char>(header[i + 1]) << 8);
+  };
+  return {u16(8), u16(10)};
+}
+
 // What the lock protocol of one append costs by itself, on a file of the
-// export's layout with no field set: the three system calls of each Post (lock,
-// write the record and end marker, unlock; the count is read and written
-// through a shared mapping of the header in between), and the lock alone (lock,
-// unlock). The floors under BM_Append_Project on this machine.
-template <bool kWriteRecord>
+// export's layout with no field set: the system calls of each Post alone (lock,
+// read the header, ask for the file's length, write the record and end marker,
+// write the date and count, unlock), and the lock alone (lock, unlock). The
+// floors under BM_Append_Project on this machine.
+template <bool kWholePost>
 void AppendLockedCalls(benchmark::State& state, const char* name) {
   std::string path = Folder() + "/" + name + ".dbf";
   std::string header, record;
+  Layout layout{};
   try {
     WriteExport(path);  // any table of the export's layout
-    if (!sys::ReadFileBytes(path, header)) throw std::runtime_error("cannot read " + path);
+    layout = ReadLayout(path, header);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
   }
-  const std::size_t headerLength = static_cast<unsigned char>(header[8]) | static_cast<unsigned char>(header[9]) << 8;
-  const std::size_t recordLength = static_cast<unsigned char>(header[10]) | static_cast<unsigned char>(header[11]) << 8;
-  header.resize(headerLength);
-  record.assign(recordLength, ' ');
+  header.resize(layout.header);
+  std::fill(header.begin() + 4, header.begin() + 8, '\0');  // no records yet
+  record.assign(layout.record, ' ');
   record.push_back('\x1A');
   for (auto _ : state) {
     if (!sys::WriteFileBytes(path, header)) {
@@ -153,21 +164,23 @@ void AppendLockedCalls(benchmark::State& state, const char* name) {
       return;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    void* map = fd < 0 ? MAP_FAILED : ::mmap(nullptr, 32, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    bool ok = map != MAP_FAILED;
-    auto* h = static_cast<unsigned char*>(map);
+    bool ok = fd >= 0;
     for (std::uint32_t i = 0; ok && i < kRecords; ++i) {
       ok = sys::TryLockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength) == sys::TLockResult::Locked;
-      std::uint32_t records;
-      std::memcpy(&records, h + 4, 4);
-      if (kWriteRecord)
-        ok = ok && ::pwrite(fd, record.data(), record.size(), static_cast<off_t>(headerLength + recordLength * records)) ==
-                       static_cast<ssize_t>(record.size());
-      ++records;
-      std::memcpy(h + 4, &records, 4);
+      if (kWholePost) {
+        unsigned char h[32];
+        ok = ok && ::pread(fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
+        std::uint32_t records;
+        std::memcpy(&records, h + 4, 4);
+        const auto at = static_cast<off_t>(layout.header + layout.record * records);
+        ok = ok && ::lseek(fd, 0, SEEK_END) >= at;
+        ok = ok && ::pwrite(fd, record.data(), record.size(), at) == static_cast<ssize_t>(record.size());
+        ++records;
+        std::memcpy(h + 4, &records, 4);
+        ok = ok && ::pwrite(fd, h + 1, 7, 1) == 7;
+      }
       ok = ok && sys::UnlockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength);
     }
-    if (map != MAP_FAILED) ::munmap(map, 32);
     if (fd >= 0) ::close(fd);
     if (!ok) {
       state.SkipWithError(("cannot append to " + path).c_str());
@@ -180,6 +193,40 @@ void BM_Append_LockedCallsOnly(benchmark::State& state) { AppendLockedCalls<true
 void BM_Append_LockOnly(benchmark::State& state) { AppendLockedCalls<false>(state, "append-lock"); }
 BENCHMARK(BM_Append_LockedCallsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 BENCHMARK(BM_Append_LockOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+
+// The system calls of each Go alone over the file the readers read (lock, read
+// the header, read the record, unlock), no field read: the floor under
+// BM_Read_Project.
+void BM_Read_LockedCallsOnly(benchmark::State& state) {
+  std::size_t bytes = 0;
+  try {
+    std::string header;
+    const std::string& path = ReadFile();
+    const Layout layout = ReadLayout(path, header);
+    std::vector<char> record(layout.record);
+    for (auto _ : state) {
+      int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      bool ok = fd >= 0;
+      for (std::size_t n = 0; ok && n < kRecords; ++n) {
+        ok = sys::TryLockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength) == sys::TLockResult::Locked;
+        unsigned char h[32];
+        ok = ok && ::pread(fd, h, sizeof h, 0) == static_cast<ssize_t>(sizeof h);
+        ok = ok && ::pread(fd, record.data(), record.size(), static_cast<off_t>(layout.header + layout.record * n)) ==
+                       static_cast<ssize_t>(record.size());
+        bytes += static_cast<unsigned char>(record[1]);
+        ok = ok && sys::UnlockRange(fd, TQdDBF::LockStart, TQdDBF::LockLength);
+      }
+      if (fd >= 0) ::close(fd);
+      if (!ok) throw std::runtime_error("cannot read " + path);
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_Read_LockedCallsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
 void BM_Read_Project(benchmark::State& state) {
   std::size_t bytes = 0;
@@ -397,11 +444,13 @@ int main(int argc, char** argv) {
 #ifdef RIMO_HAVE_SHAPELIB
   reporter.PrintRatio("append 100000 export records, TQdDBF / shapelib", "BM_Append_Project", "BM_Append_Shapelib",
                       "shapelib");
-  reporter.PrintRatio("append 100000 records, the three locked calls of each alone / shapelib",
+  reporter.PrintRatio("append 100000 records, the six calls of each post alone / shapelib",
                       "BM_Append_LockedCallsOnly", "BM_Append_Shapelib", "shapelib");
   reporter.PrintRatio("append 100000 records, the lock of each alone / shapelib", "BM_Append_LockOnly",
                       "BM_Append_Shapelib", "shapelib");
   reporter.PrintRatio("read 100000 export records, every field, TQdDBF / shapelib", "BM_Read_Project",
+                      "BM_Read_Shapelib", "shapelib");
+  reporter.PrintRatio("read 100000 records, the four calls of each go alone / shapelib", "BM_Read_LockedCallsOnly",
                       "BM_Read_Shapelib", "shapelib");
 #else
   std::printf("shapelib (libshp-dev) was not found when this program was built: no DBF ratios\n");

@@ -1,10 +1,7 @@
 #include "frame/qddbf.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "frame/waitpump.h"
 #include "runtime/exceptions.h"
@@ -112,27 +110,62 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Whether the file lies on a file system of this machine's own disks or
-// memory, where a shared mapping and positioned reads and writes of every
-// program meet in one page cache. Network and user-space file systems keep
-// their own caches, revalidated through reads, writes and locks, not through a
-// mapping.
-bool LocalFileSystem(int fd) {
-  struct statfs fs;
-  if (::fstatfs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-      return true;
-    default:
-      return false;
+// A number written with an exponent ("1.5E+10", "-2.5e-3", blanks around it
+// allowed), written out without it ("15000000000", "-0.0025"), for a field of
+// `size` bytes: what lies beyond size + 1 characters is left out, since the
+// field keeps at most size of them. Nothing when the text is no such number.
+std::optional<std::string> WithoutExponent(std::string_view s, std::size_t size) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = s.find_first_not_of(' '), n = s.find_last_not_of(' ') + 1;
+  if (i == std::string_view::npos) return std::nullopt;
+  const std::string sign = s[i] == '-' ? "-" : "";
+  if (s[i] == '+' || s[i] == '-') ++i;
+  std::string digits;
+  long long point = 0;  // how many of the digits stand before the decimal point
+  bool pointSeen = false;
+  for (; i < n && (digit(s[i]) || (s[i] == '.' && !pointSeen)); ++i) {
+    if (s[i] == '.') {
+      pointSeen = true;
+    } else {
+      digits += s[i];
+      if (!pointSeen) ++point;
+    }
   }
+  if (digits.empty() || i >= n || (s[i] != 'e' && s[i] != 'E')) return std::nullopt;
+  ++i;
+  const bool negative = i < n && s[i] == '-';
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i >= n) return std::nullopt;
+  long long exponent = 0;
+  for (; i < n && digit(s[i]); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000000LL);
+  if (i != n) return std::nullopt;
+  point += negative ? -exponent : exponent;
+  // Leading zeros say nothing.
+  std::size_t zeros = 0;
+  while (zeros < digits.size() && digits[zeros] == '0') ++zeros;
+  digits.erase(0, zeros);
+  point -= static_cast<long long>(zeros);
+  if (digits.empty()) return "0";
+  const auto limit = static_cast<long long>(size) + 1;
+  std::string out = sign;
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(std::min(-point, limit)), '0');
+    out += digits;
+  } else if (point >= static_cast<long long>(digits.size())) {
+    // A whole number; one longer than the field is refused by the caller, and
+    // a digit beyond the field shows that.
+    const auto length = static_cast<std::size_t>(std::min(point, limit));
+    out += digits.substr(0, length);
+    if (digits.size() < length) out.append(length - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(point));
+    out += '.';
+    out += digits.substr(static_cast<std::size_t>(point));
+  }
+  if (out.size() > static_cast<std::size_t>(limit)) out.resize(static_cast<std::size_t>(limit));
+  return out;
 }
-
-// How many bytes the records read ahead take at most (at least one record).
-constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 // Part n (from 0) of a definition line: the text between the n-th and the
 // (n+1)-th "|"; empty when the line has fewer parts.
@@ -218,6 +251,15 @@ void TField::SetAsString(std::string_view text) {
     converted.assign(text.substr(0, ascii));
     converted += gbk::FromUtf8(text.substr(ascii));
     bytes = converted;
+  }
+  std::string plain;
+  if (rightAligned && bytes.size() > size) {
+    // Cut short, a number with an exponent would be no number ("1.5E+"): it is
+    // written out as the number it is, and that is cut or refused as below.
+    if (std::optional<std::string> p = WithoutExponent(bytes, size)) {
+      plain = std::move(*p);
+      bytes = plain;
+    }
   }
   if (bytes.size() > size) {
     // A number keeps its first characters as long as only decimal places are
@@ -326,10 +368,6 @@ void TQdDBF::Unlock() {
 }
 
 bool TQdDBF::ReadHeaderBytes(Header& header) {
-  if (mappedHeader_) {
-    std::memcpy(header.data(), mappedHeader_, header.size());
-    return true;
-  }
   return ReadAt(fd_, 0, header.data(), header.size()) == static_cast<long long>(header.size());
 }
 
@@ -340,26 +378,11 @@ void TQdDBF::RefreshHeader() {
   // file rewritten meanwhile with another layout must not be read or written
   // with it.
   if (GetU16(h.data() + 8) != headerLength_ || GetU16(h.data() + 10) != recordLength_) Fail("不是有效的DBF文件");
-  // Fewer records than before: somebody emptied the table, and what was read
-  // ahead may be gone.
-  if (GetU32(h.data() + 4) < RecordCount()) ForgetReadAhead();
   header_ = h;
-}
-
-void TQdDBF::TryRefreshHeader() {
-  try {
-    LockGuard lock(*this);
-    RefreshHeader();
-  } catch (const rt::Exception&) {
-  }
 }
 
 void TQdDBF::WriteHeader(const Header& header) {
   // Only the date and the count change: bytes 1 to 7, in one write.
-  if (mappedHeader_) {
-    std::memcpy(mappedHeader_ + 1, header.data() + 1, 7);
-    return;
-  }
   if (!WriteAt(fd_, 1, Chars(header.data() + 1, 7))) Fail("写文件失败");
 }
 
@@ -367,12 +390,10 @@ std::int64_t TQdDBF::RecordPosition(std::int64_t index) const {
   return static_cast<std::int64_t>(headerLength_) + static_cast<std::int64_t>(recordLength_) * index;
 }
 
-bool TQdDBF::HoldsRecords(std::uint32_t records) {
-  if (static_cast<std::int64_t>(records) == heldRecords_) return true;
-  struct stat st;
-  if (::fstat(fd_, &st) != 0 || st.st_size < RecordPosition(records)) return false;
-  heldRecords_ = records;
-  return true;
+void TQdDBF::RequireLength(std::int64_t length) {
+  // Asked of the file each time: another program may have cut it since.
+  const off_t end = ::lseek(fd_, 0, SEEK_END);
+  if (end < 0 || static_cast<std::int64_t>(end) < length) Fail("不是有效的DBF文件");
 }
 
 void TQdDBF::IndexNames() {
@@ -424,7 +445,6 @@ void TQdDBF::Open() {
       headerLength_ = headerLength;
       recordLength_ = recordLength;
     }
-    MapHeader();
     buffer_.assign(2 * static_cast<std::size_t>(recordLength_), ' ');
     for (int i = 0; i < FieldCount(); ++i) fields_.Add(std::make_unique<TField>(this, i));
     IndexNames();
@@ -441,15 +461,7 @@ void TQdDBF::Open() {
   }
 }
 
-void TQdDBF::MapHeader() {
-  if (!MayMapHeader || !LocalFileSystem(fd_)) return;
-  void* p = ::mmap(nullptr, sizeof(Header), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-  if (p != MAP_FAILED) mappedHeader_ = static_cast<std::uint8_t*>(p);
-}
-
 void TQdDBF::Close() {
-  if (mappedHeader_) ::munmap(mappedHeader_, sizeof(Header));
-  mappedHeader_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   buffer_.clear();
@@ -457,12 +469,8 @@ void TQdDBF::Close() {
   // No field may outlive the buffer it points into.
   fields_.Clear();
   nameSlots_.clear();
-  ahead_.clear();
-  ahead_.shrink_to_fit();
   outgoing_.clear();
   outgoing_.shrink_to_fit();
-  aheadCount_ = 0;
-  heldRecords_ = -1;
   descriptors_.clear();
   offsets_.clear();
   header_ = Header{};
@@ -475,28 +483,18 @@ void TQdDBF::Close() {
   active_ = false;
 }
 
-void TQdDBF::LoadRecord(int recNo, bool ahead) {
+void TQdDBF::ReadRecord(int recNo) {
   const auto len = static_cast<std::size_t>(recordLength_);
-  if (!ahead || recNo < aheadFirst_ || recNo >= static_cast<std::int64_t>(aheadFirst_) + aheadCount_) {
-    LockGuard lock(*this);
-    const std::int64_t pos = RecordPosition(static_cast<std::int64_t>(recNo) - 1);
-    std::size_t records = 1;
-    if (ahead) {
-      const std::size_t counted = RecordCount() >= static_cast<std::uint32_t>(recNo) ? RecordCount() - recNo + 1 : 1;
-      records = std::clamp<std::size_t>(kReadAheadBytes / len, 1, counted);
-    }
-    if (ahead_.size() < records * len) ahead_.resize(records * len);
-    aheadCount_ = 0;
-    long long got = ReadAt(fd_, pos, ahead_.data(), records * len);
-    if (got < static_cast<long long>(len))
-      Fail("记录号超出范围(" + rt::IntToStr(recNo) + ") 位置" + rt::IntToStr(pos) + "，预计读取长度" +
-           rt::IntToStr(recordLength_) + "，实际读取长度" + rt::IntToStr(std::max(got, 0LL)));
-    aheadFirst_ = recNo;
-    aheadCount_ = static_cast<int>(static_cast<std::size_t>(got) / len);
-  }
-  // The record that was current goes behind the new one.
+  const std::int64_t pos = RecordPosition(static_cast<std::int64_t>(recNo) - 1);
+  // The record that was current goes behind the new one, and comes back when
+  // the new one cannot be read whole.
   std::memcpy(buffer_.data() + len, buffer_.data(), len);
-  std::memcpy(buffer_.data(), ahead_.data() + static_cast<std::size_t>(recNo - aheadFirst_) * len, len);
+  long long got = ReadAt(fd_, pos, buffer_.data(), len);
+  if (got < static_cast<long long>(len)) {
+    if (got > 0) std::memcpy(buffer_.data(), buffer_.data() + len, len);
+    Fail("记录号超出范围(" + rt::IntToStr(recNo) + ") 位置" + rt::IntToStr(pos) + "，预计读取长度" +
+         rt::IntToStr(recordLength_) + "，实际读取长度" + rt::IntToStr(got));
+  }
   recNo_ = recNo;
 }
 
@@ -505,31 +503,31 @@ void TQdDBF::Go(int recNo) {
   // Moving replaces the record buffer, and with it a record waiting to be
   // posted: posting after that would append a copy of the record read.
   state_ = TDBFState::dsBrowse;
-  if (RecordCount() == 0 || eof_) TryRefreshHeader();
+  // The count and the record as the file holds them now, under one lock: what
+  // another program emptied, cut or rewrote since the last move is never shown.
+  LockGuard lock(*this);
+  RefreshHeader();
+  const std::uint32_t records = RecordCount();
   if (recNo <= 0) {
     bof_ = true;
-    if (RecordCount() == 0) {
+    if (records == 0) {
       eof_ = true;
     } else {
-      LoadRecord(1, false);
+      ReadRecord(1);
       eof_ = false;
     }
     return;
   }
-  if (static_cast<std::uint32_t>(recNo) > RecordCount()) {
-    TryRefreshHeader();
-    if (static_cast<std::uint32_t>(recNo) > RecordCount()) {
-      eof_ = true;
-      bof_ = RecordCount() == 0;
-      BlankBuffer();
-      recNo_ = recNo;
-      return;
-    }
+  if (static_cast<std::uint32_t>(recNo) > records) {
+    eof_ = true;
+    bof_ = records == 0;
+    BlankBuffer();
+    recNo_ = recNo;
+    return;
   }
   bof_ = false;
   eof_ = false;
-  // Reading forward reads the records behind this one with it.
-  LoadRecord(recNo, recNo == static_cast<std::int64_t>(recNo_) + 1);
+  ReadRecord(recNo);
 }
 
 void TQdDBF::Append() {
@@ -546,15 +544,15 @@ void TQdDBF::Post() {
   RefreshHeader();
   const std::uint32_t records = RecordCount();
   // A count of more records than the file holds is corrupt: appending behind
-  // it would write far past the end of the file. And the count never wraps.
-  if (records >= static_cast<std::uint32_t>(INT32_MAX) || !HoldsRecords(records)) Fail("不是有效的DBF文件");
+  // it would leave a gap of zero bytes in the file. And the count never wraps.
+  if (records >= static_cast<std::uint32_t>(INT32_MAX)) Fail("不是有效的DBF文件");
+  RequireLength(RecordPosition(records));
   // The record and the end marker behind it, in one write.
   const auto len = static_cast<std::size_t>(recordLength_);
   outgoing_.resize(len + 1);
   std::memcpy(outgoing_.data(), buffer_.data(), len);
   outgoing_[len] = kEndMarker;
   if (!WriteAt(fd_, RecordPosition(records), Chars(outgoing_.data(), outgoing_.size()))) Fail("写文件失败");
-  heldRecords_ = static_cast<std::int64_t>(records) + 1;
   Header h = header_;
   PutU32(h.data() + 4, records + 1);
   WriteHeader(h);
@@ -568,25 +566,20 @@ void TQdDBF::Zap() {
   RequireOpen();
   LockGuard lock(*this);
   RefreshHeader();
-  // A mapped header shows zeros where a file cut inside it has no bytes; the
-  // file itself says whether it still holds its header.
-  struct stat st;
-  if (mappedHeader_ && (::fstat(fd_, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(Header))))
-    Fail("不是有效的DBF文件");
+  // Cutting a file shorter than its header "back" to the header would fill
+  // its descriptors with zeros.
+  RequireLength(headerLength_);
   Header h = header_;
   StampDate(h.data());
   PutU32(h.data() + 4, 0);
   WriteHeader(h);
   header_ = h;
-  ForgetReadAhead();
-  heldRecords_ = -1;
   recNo_ = 0;
   bof_ = true;
   eof_ = true;
   state_ = TDBFState::dsBrowse;
   BlankBuffer();
   if (::ftruncate(fd_, static_cast<off_t>(headerLength_)) != 0) Fail("写文件失败");
-  heldRecords_ = 0;
 }
 
 TField* TQdDBF::FieldByName(std::string_view name) {

@@ -38,7 +38,9 @@ class TField {
   // all others left-aligned, padded with blanks. A longer text keeps as many of
   // its first bytes as fit without splitting a character; a number for an 'N'
   // or 'F' field loses decimal places that way, but one whose sign or integer
-  // part does not fit raises instead. Only what is not ASCII is converted.
+  // part does not fit raises instead. A number with an exponent that does not
+  // fit ("1.5E+10") is written out without it first. Only what is not ASCII is
+  // converted.
   void SetAsString(std::string_view text);
   void SetAsInteger(int value);
   // The field's text in the current record without its padding blanks.
@@ -92,17 +94,20 @@ class TQdDBF {
 
   void Open();
   void Close();
-  // Moves to record recNo (1 is the first).
+  // Moves to record recNo (1 is the first): reads the header's count and the
+  // record from the file, under the lock, every time.
   void Go(int recNo);
   // A blank record waits to be posted.
   void Append();
   // Writes the pending record behind the last one, under the lock: the header
-  // is read again for the count, the record and the end marker are written,
-  // then the header's date and count. When that fails (the lock cannot be had,
-  // the disk refuses, the count is more than the file holds) the record stays
-  // pending.
+  // is read again for the count, the file's length is asked for, the record
+  // and the end marker are written, then the header's date and count. When
+  // that fails (the lock cannot be had, the disk refuses, the file is shorter
+  // than its header or than the records its count claims) the record stays
+  // pending and nothing is written.
   void Post();
-  // Empties the table: no records, the file cut back to its header.
+  // Empties the table: no records, the file cut back to its header; refused
+  // when the file no longer holds its header.
   void Zap();
 
   // The first field of that name, ignoring case; raises when there is none.
@@ -113,16 +118,12 @@ class TQdDBF {
   int FieldCount() const { return static_cast<int>(descriptors_.size()); }
 
   int RecNo() const { return recNo_; }
-  // The number of records as the header last read or written counts them.
+  // The number of records the file's header counted at the last Go, Post or
+  // Zap (or Open).
   std::uint32_t RecordCount() const;
   bool Bof() const { return bof_; }
   bool Eof() const { return eof_; }
   TDBFState State() const { return state_; }
-
-  // Whether Open may map the header (see mappedHeader_). Off, tables opened
-  // afterwards read and write it with system calls, as on file systems where
-  // it is never mapped; for tests of that path.
-  static inline bool MayMapHeader = true;
 
   // Milliseconds a lock is tried for before "加锁失败" is raised.
   std::uint32_t LockTimeout = 4000;
@@ -139,22 +140,14 @@ class TQdDBF {
   void Unlock();
   // Reads 32 header bytes from the file; false when fewer come.
   bool ReadHeaderBytes(Header& header);
-  // Maps the header where that is as good as reading and writing it (see
-  // mappedHeader_); leaves it unmapped otherwise.
-  void MapHeader();
   // Reads the header again (under the lock) to count what others appended;
   // raises when it cannot be read or no longer describes the table opened.
   void RefreshHeader();
-  void TryRefreshHeader();
   void WriteHeader(const Header& header);
-  // Does the file hold that many records behind its header? Asks the file
-  // only for a count not seen held before.
-  bool HoldsRecords(std::uint32_t records);
-  // Record recNo into the record buffer. A step forward (`ahead`) takes it from
-  // the records read ahead, or reads it from the file under the lock with the
-  // records behind it that the header counts; any other move reads just it.
-  void LoadRecord(int recNo, bool ahead);
-  void ForgetReadAhead() { aheadCount_ = 0; }
+  // Raises unless the file is at least that long now (under the lock).
+  void RequireLength(std::int64_t length);
+  // Record recNo from the file into the record buffer (under the lock).
+  void ReadRecord(int recNo);
   void IndexNames();
   void BlankBuffer();
   std::int64_t RecordPosition(std::int64_t index) const;
@@ -162,28 +155,18 @@ class TQdDBF {
 
   std::string fileName_;
   bool active_ = false;
+  // Read and written with positioned calls only. Nothing of the file is
+  // mapped into memory: another program may cut it at any time, and a mapped
+  // page the file no longer holds would end the process when touched.
   int fd_ = -1;
-  // The file's first bytes, shared with the file, on a file system where
-  // every program's reads and writes meet in one page cache: the header is
-  // then read and written without a system call, under the same lock.
-  // Null: the header is read and written with positioned reads and writes.
-  std::uint8_t* mappedHeader_ = nullptr;
   Header header_{};
   std::vector<Descriptor> descriptors_;
   std::vector<int> offsets_;  // recomputed from the lengths, not read
   int headerLength_ = 0;
   int recordLength_ = 0;
-  std::vector<std::uint8_t> buffer_;  // the current record, then the one before
-  // Records read ahead for steps forward: records the header counted when
-  // they were read, which appending never changes. Forgotten when the table is
-  // emptied or a header shows fewer records than before; a move that is no
-  // step forward reads the file again.
-  std::vector<std::uint8_t> ahead_;
+  std::vector<std::uint8_t> buffer_;    // the current record, then the one before
   std::vector<std::uint8_t> outgoing_;  // the record being posted and the end marker
-  int aheadFirst_ = 0;
-  int aheadCount_ = 0;
-  std::int64_t heldRecords_ = -1;  // a count the file was seen to hold; -1: none yet
-  std::vector<int> nameSlots_;     // open addressing by upper-case name; -1 is free
+  std::vector<int> nameSlots_;          // open addressing by upper-case name; -1 is free
   TFieldList fields_;
   int recNo_ = 0;
   bool bof_ = true;

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "child_process.h"
 #include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "runtime/exceptions.h"
@@ -135,9 +136,8 @@ TEST_F(DbfTest, CreatesTheHeaderDescriptorsAndTerminator) {
 
 // The bytes written for one small table, fixed by their digest: the export's
 // eleven fields, records with cut, padded, right-aligned and Chinese values, an
-// emptying and records appended by a second handle, one handle reading and
-// writing the header through a mapping and the other through system calls. A
-// change to how tables are written must leave these files exactly as they are.
+// emptying and records appended by a second handle. A change to how tables are
+// written must leave these files exactly as they are.
 TEST_F(DbfTest, WritesTheSameBytesAsEver) {
   std::string path = Path("golden.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"WTBH|C|10", "ZQZH|C|10", "GPDM|C|6", "GPJC|C|8", "ZDXW|C|6", "SL|C|17",
@@ -180,9 +180,7 @@ TEST_F(DbfTest, WritesTheSameBytesAsEver) {
   clock.SetNow(rt::TDateTime{rt::TDate{2031, 12, 24}, 9, 0, 0, 0});
   t.Zap();
   write(t, rows[1]);
-  TQdDBF::MayMapHeader = false;
   OpenTable other(path);
-  TQdDBF::MayMapHeader = true;
   write(other, rows[0]);
   write(t, rows[2]);
   EXPECT_EQ(digest(), "893 a5da54e353d3176d482b48eb20f8745d");
@@ -353,6 +351,15 @@ TEST_F(DbfTest, FieldValuesArePaddedAlignedAndCut) {
       {"N5", "-12345", ""},
       {"F5", "123456.7", ""},
       {"N5", "-12345.1", ""},
+      // A number with an exponent that does not fit is written out first.
+      {"N5", "1.5E+2", "  150"},
+      {"F5", "-2.5e-1", "-0.25"},
+      {"N5", "1.5E-3", "0.001"},
+      {"N5", " 1.23456E4 ", "12345"},
+      {"N5", "0.0000E+99", "    0"},
+      {"N5", "1.5E+10", ""},
+      {"N5", "-1.0E+4", ""},
+      {"F5", "1E999999999999", ""},
   };
   for (const Case& c : cases) {
     t.Append();
@@ -414,14 +421,13 @@ TEST_F(DbfTest, ReadsRecordsBackAndSeesWhatOthersAppend) {
   EXPECT_EQ(r.RecordCount(), 4u);
 }
 
-// Reading forward reads records ahead; what the reader is shown stays what the
-// file holds: every record in order across many reads ahead, records appended
-// meanwhile by another handle, and a record changed in the file as soon as the
-// reader moves other than one step forward.
+// Every move reads the file: records in order, records appended meanwhile by
+// another handle, and a record changed in place by another program just before
+// the reader steps onto it.
 TEST_F(DbfTest, ReadingForwardShowsWhatTheFileHolds) {
   std::string path = Path("wide.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"TEXT|C|250", "QTY|N|6"}));
-  constexpr int kRecords = 600;  // several reads ahead of 64 KiB
+  constexpr int kRecords = 600;
   OpenTable w(path);
   auto append = [&](const std::string& text, int qty) {
     w.Append();
@@ -442,15 +448,110 @@ TEST_F(DbfTest, ReadingForwardShowsWhatTheFileHolds) {
   r.Go(kRecords + 2);
   EXPECT_TRUE(r.Eof());
 
-  // Another program changes record 5 in place after the reader read it ahead;
-  // moving there other than by a step forward shows it.
   r.Go(1);
   r.Go(2);
   std::string b = Bytes(path);
-  b.replace(32 * 2 + 33 + 4 * 257 + 1, 7, "CHANGED");
+  b.replace(32 * 2 + 33 + 2 * 257 + 1, 7, "CHANGED");
   ASSERT_TRUE(sys::WriteFileBytes(path, b));
-  r.Go(5);
+  r.Go(3);
   EXPECT_EQ(r.FieldByName("TEXT")->AsString().substr(0, 7), "CHANGED");
+}
+
+// A reader steps forward while a second table on the file empties it and
+// appends other records, or another program cuts it: each step shows the
+// file's record at that moment, and the count and the end follow the file.
+TEST_F(DbfTest, AStepForwardShowsTheRecordTheFileHoldsThen) {
+  std::string path = MakeTable("t.dbf", {{"OLD1", 1}, {"OLD2", 2}, {"OLD3", 3}, {"OLD4", 4}, {"OLD5", 5}, {"OLD6", 6}});
+  OpenTable r(path), w(path);
+  struct Step {
+    std::function<void()> meanwhile;
+    int go;
+    std::string code;  // empty: at the end
+    std::uint32_t count;
+  } steps[] = {
+      {nullptr, 1, "OLD1", 6},
+      {nullptr, 2, "OLD2", 6},
+      {[&] {
+         w.Zap();
+         AppendRecord(w, "NEW1", 11);
+         AppendRecord(w, "NEW2", 12);
+         AppendRecord(w, "NEW3", 13);
+         AppendRecord(w, "NEW4", 14);
+       },
+       3, "NEW3", 4},
+      {nullptr, 4, "NEW4", 4},
+      {nullptr, 5, "", 4},
+      {[&] {
+         w.Zap();
+         AppendRecord(w, "ONE", 21);
+       },
+       2, "", 1},
+      {[&] { AppendRecord(w, "TWO", 22); }, 2, "TWO", 2},
+      {[&] { w.Zap(); }, 3, "", 0},
+      {nullptr, 0, "", 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE("Go(" + std::to_string(s.go) + ") " + s.code);
+    if (s.meanwhile) s.meanwhile();
+    r.Go(s.go);
+    EXPECT_EQ(r.FieldByName("CODE")->AsString(), s.code);
+    EXPECT_EQ(r.Eof(), s.code.empty());
+    EXPECT_EQ(r.RecordCount(), s.count);
+  }
+
+  // Another program cuts the file inside its second record and leaves the
+  // count: the first stays readable, the second is refused.
+  AppendRecord(w, "R1", 1);
+  AppendRecord(w, "R2", 2);
+  ASSERT_EQ(::truncate(path.c_str(), 97 + 15 + 5), 0);
+  r.Go(1);
+  EXPECT_EQ(r.FieldByName("CODE")->AsString(), "R1");
+  EXPECT_EQ(Raised([&] { r.Go(2); }), path + "记录号超出范围(2) 位置112，预计读取长度15，实际读取长度5");
+  EXPECT_EQ(r.FieldByName("CODE")->AsString(), "R1");
+}
+
+// Another program cuts an open table to nothing, or inside its header: every
+// operation on it raises the table's error and writes nothing, and no signal
+// ends the process. Run in a child process, which such a signal would end.
+TEST_F(DbfTest, ATableCutBelowItsHeaderRaisesAndNeverEndsTheProcess) {
+  const std::string invalid = "不是有效的DBF文件";
+  struct Case {
+    long cut;
+    std::string open;      // what opening the cut file again raises
+    std::string go1, go2;  // what moving to the first and the second record raises
+  } cases[] = {
+      {0, invalid, invalid, invalid},
+      {20, invalid, invalid, invalid},  // inside the first 32 bytes
+      // Inside the descriptors: the first 32 bytes still count two records.
+      {60, "的字段个数错误", "记录号超出范围(1) 位置97，预计读取长度15，实际读取长度0",
+       "记录号超出范围(2) 位置112，预计读取长度15，实际读取长度0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    std::string path = MakeTable("cut" + std::to_string(c.cut) + ".dbf", {{"R1", 1}, {"R2", 2}});
+    // The child reports each operation's error on a line of its own.
+    th::ChildResult child = th::InChild([&] {
+      OpenTable t(path), pending(path);
+      pending.Append();
+      pending.FieldByName("CODE")->SetAsString("NEW");
+      if (::truncate(path.c_str(), c.cut) != 0) return std::string("not cut");
+      std::string cutBytes = Bytes(path);
+      TQdDBF again;
+      again.SetFileName(path);
+      const std::function<void()> ops[] = {
+          [&] { pending.Post(); }, [&] { t.Go(1); }, [&] { t.Go(2); },
+          [&] { t.Go(0); },        [&] { t.Zap(); }, [&] { again.Open(); },
+      };
+      std::string report;
+      for (const auto& op : ops) report += Raised(op) + "\n";
+      return report + (Bytes(path) == cutBytes ? "unchanged" : "written");
+    });
+    ASSERT_EQ(child.signal, 0) << "ended by signal " << child.signal;
+    EXPECT_TRUE(child.EndedNormally());
+    std::string expected;
+    for (const std::string& e : {invalid, c.go1, c.go2, c.go1, invalid, c.open}) expected += path + e + "\n";
+    EXPECT_EQ(child.text, expected + "unchanged");
+  }
 }
 
 TEST_F(DbfTest, AShortRecordIsRefusedAndTheCurrentOneKept) {
@@ -548,6 +649,19 @@ TEST_F(DbfTest, ACountBeyondTheFileIsRefusedByPost) {
     EXPECT_EQ(Bytes(path), b);
     EXPECT_EQ(t.State(), TDBFState::dsAppend);
   }
+  // The file is asked at every post, also for a count this table itself
+  // posted: another program cut a record and left the count.
+  {
+    std::string path = MakeTable("cut-after-post.dbf");
+    OpenTable t(path);
+    AppendRecord(t, "R1", 1);
+    AppendRecord(t, "R2", 2);
+    ASSERT_EQ(::truncate(path.c_str(), 97 + 15), 0);
+    std::string b = Bytes(path);
+    t.Append();
+    EXPECT_EQ(Raised([&] { t.Post(); }), path + "不是有效的DBF文件");
+    EXPECT_EQ(Bytes(path), b);
+  }
   // A count the file holds, also when another handle appended meanwhile or the
   // end marker is missing, is appended behind.
   std::string path = MakeTable("held.dbf", {{"R1", 1}});
@@ -582,7 +696,7 @@ TEST_F(DbfTest, ClosingEmptiesTheFieldList) {
   EXPECT_EQ(Bytes(three).substr(129, 10), std::string(7, ' ') + "  7");
 }
 
-TEST_F(DbfTest, ALayoutRewrittenByAnotherProgramIsNotWrittenWithTheOldOne) {
+TEST_F(DbfTest, ALayoutRewrittenByAnotherProgramIsNotReadOrWrittenWithTheOldOne) {
   std::string path = MakeTable();
   OpenTable t(path);
   t.Append();
@@ -593,24 +707,9 @@ TEST_F(DbfTest, ALayoutRewrittenByAnotherProgramIsNotWrittenWithTheOldOne) {
   ASSERT_TRUE(sys::WriteFileBytes(path, b));
   EXPECT_EQ(Raised([&] { t.Post(); }), path + "不是有效的DBF文件");
   EXPECT_EQ(t.State(), TDBFState::dsAppend);
+  EXPECT_EQ(Raised([&] { t.Go(1); }), path + "不是有效的DBF文件");
+  EXPECT_EQ(Raised([&] { t.Zap(); }), path + "不是有效的DBF文件");
   EXPECT_EQ(Bytes(path), b);
-
-  // Another program cuts the file inside its header: nothing is read from or
-  // written to what is no longer there, whether the header is mapped or not.
-  for (bool mapped : {true, false}) {
-    SCOPED_TRACE(mapped);
-    std::string cut = MakeTable(mapped ? "cut-mapped.dbf" : "cut.dbf", {{"R1", 1}});
-    TQdDBF::MayMapHeader = mapped;
-    OpenTable c(cut);
-    TQdDBF::MayMapHeader = true;
-    ASSERT_EQ(::truncate(cut.c_str(), 20), 0);
-    std::string before = Bytes(cut);
-    c.Append();
-    EXPECT_EQ(Raised([&] { c.Post(); }), cut + "不是有效的DBF文件");
-    EXPECT_EQ(Bytes(cut), before);
-    EXPECT_EQ(Raised([&] { c.Zap(); }), cut + "不是有效的DBF文件");
-    EXPECT_EQ(Bytes(cut), before);
-  }
 }
 
 // The lock: the same range for every writer, tried until the time-out on the
@@ -682,9 +781,8 @@ TEST_F(DbfTest, OnlyTheLockRangeBeyondTheDataExcludes) {
   }
 }
 
-// Two processes append to one table at once, 1000 records each, one reading
-// and writing the header through a mapping and the other through system
-// calls: every record of both is in the file, once.
+// Two processes append to one table at once, 1000 records each: every record
+// of both is in the file, once.
 TEST_F(DbfTest, TwoProcessesAppendingLoseNoRecord) {
   std::string path = Path("shared.dbf");
   ASSERT_TRUE(CreateDBFFile(path, {"WHO|C|1", "SEQ|N|6"}));
@@ -717,7 +815,6 @@ TEST_F(DbfTest, TwoProcessesAppendingLoseNoRecord) {
       int rc = 0;
       try {
         if (::read(go[0], &c, 1) != 1) ::_exit(2);
-        TQdDBF::MayMapHeader = w == 0;
         appendAll(w == 0 ? "A" : "B");
       } catch (...) {
         rc = 1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -430,6 +431,34 @@ TEST_F(ExportWindow, AFileErrorEndsTheRunAndFreesTheRows) {
   EXPECT_EQ(w->Rows().Count(), 0);
   EXPECT_EQ(t.backend.Count(250213), 1);
   EXPECT_TRUE(Records(FilePath(), {"SL"}).empty());  // closed, and readable again
+}
+
+// Another program empties the file while a row is being registered: the
+// run ends with the file's error, and the window serves the next run.
+TEST_F(ExportWindow, AFileEmptiedDuringARegistrationEndsTheRunWithItsError) {
+  Fill();
+  AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}, {"1002", "0087654321", "000002", "万科A", 200}}, 0,
+            0);
+  t.backend.Compute(250213, [&](const host::Request& r) {
+    EXPECT_EQ(::truncate(FilePath().c_str(), 0), 0);
+    return Reply::Rows(RowsOf({"seat_no", "join_seat_no", "stock_account", "join_stock_account", "fare_rate"},
+                              {{"123456", "", r.Str("stock_account"), "", 0.005}}));
+  });
+  th::Click(w, "QdBitBtn1");
+  EXPECT_EQ(t.backend.Count(250213), 1);
+  ASSERT_EQ(t.ui.dialogs.size(), 1u);
+  EXPECT_EQ(t.ui.Last().text, FilePath() + "不是有效的DBF文件");
+  EXPECT_EQ(t.ui.Last().flags, MB_OK | MB_ICONHAND);
+  EXPECT_EQ(w->Rows().Count(), 0);
+  EXPECT_EQ(sys::FileSize(FilePath()), 0);
+
+  // The operator removes the emptied file; the next run makes it again.
+  sys::DeleteFile(FilePath());
+  AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}}, 0, 0);
+  t.ui.Clear();
+  th::Click(w, "QdBitBtn1");
+  EXPECT_EQ(Records(FilePath(), {"SL"}), std::vector<std::string>{"SL=100"});
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"导出完成:共1条,成功导出1条!"});
 }
 
 TEST_F(ExportWindow, ARateOfOneIsWrittenWithTheDecimalsThatFit) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "child_process.h"
 #include "services/filemd5.h"
 #include "test_host.h"
 
@@ -98,26 +98,9 @@ TEST(MD5File, AnythingButARegularFileGivesTheDigestOfNothingAtOnce) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {fifo, dir.Path(), std::string("/dev/zero"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(out[0]);
-      ::alarm(10);
-      std::string hex = FileDigest(path);
-      ::_exit(::write(out[1], hex.data(), hex.size()) == 32 ? 0 : 1);
-    }
-    ::close(out[1]);
-    char hex[33] = {};
-    std::size_t got = 0;
-    for (ssize_t n; got < 32 && (n = ::read(out[0], hex + got, 32 - got)) > 0;) got += static_cast<std::size_t>(n);
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the digest did not come back";
-    EXPECT_EQ(std::string(hex), kEmpty);
+    th::ChildResult child = th::InChild([&] { return FileDigest(path); });
+    EXPECT_TRUE(child.EndedNormally()) << "the digest did not come back";
+    EXPECT_EQ(child.text, kEmpty);
   }
 }
 
