@@ -148,7 +148,7 @@ bool TBusiForm::TActionGuard::EnterHandler(TComponent* sender, THandlerKind kind
   if (form_->Waiting()) {
     auto* button = dynamic_cast<TButton*>(sender);
     const bool validation = kind == THandlerKind::Validation;
-    if (button && button->Cancel && !validation) {
+    if (button && form_->HoldsClick(button) && !validation) {
       // Cancel may close the window: it comes back when the operation is over.
       form_->HoldClick(button);
     } else if (button || validation) {
@@ -192,6 +192,8 @@ bool TBusiForm::TakeHeldClick(TComponent* component, const TButton* button) {
   }
   return false;
 }
+
+bool TBusiForm::HoldsClick(const TButton* button) const { return button->Cancel; }
 
 bool TBusiForm::IdleWhenClicked() const { return replaying_ ? replaying_->idle : IsIdle(); }
 

@@ -132,6 +132,10 @@ class TBusiForm : public TAppForm {
   // to): a dialog whose running check is to end as that click says acts on it
   // itself. False when none is held.
   static bool TakeHeldClick(TComponent* component, const TButton* button);
+  // Whether a click of the button (of the window or of a form its operation
+  // shows) pressed while the window waits is held: a Cancel button's. A window
+  // whose own buttons close it without being Cancel buttons names them too.
+  virtual bool HoldsClick(const TButton* button) const;
 
   // ---- what the window's inputs have had accepted (frame/acceptance.h)
   TAcceptChain Inputs;

@@ -96,7 +96,9 @@ void TfrmRimocd::InitBizForm() {
   parts.Holders = stkHolder_.get();
   parts.StockAccounts = hcbStkAcco;
   parts.ExchangeTypes = hcmbExchangeType;
-  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  DeclareInputs();
+  parts.Account = accountInput_;
+  parts.StockAccount = stockAccountInput_;
   TAccountFlowOptions options;
   options.CrossBranchFunction = kCancelFunction;
   options.PasswordFunction = kCancelFunction;
@@ -117,6 +119,22 @@ void TfrmRimocd::InitBizForm() {
     hcmbExchangeType->SetItemIndex(0);
   };
 }
+
+void TfrmRimocd::DeclareInputs() {
+  // The account, accepted with the client; the exchange type the client's
+  // load sets and the stock account it lists, after it; the filters, whose
+  // validations reload the orders and refuse nothing (empty, a code or an
+  // entrust number filters nothing, an empty stock account lists every
+  // order); the order chosen from the orders listed for the client.
+  accountInput_ = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  exchangeInput_ = Inputs.Declare(hcmbExchangeType, {accountInput_}, {.Optional = true});
+  stockAccountInput_ = Inputs.Declare(hcbStkAcco, {accountInput_}, {.EmptyIsInput = true});
+  codeInput_ = Inputs.Declare(hedStockCode, {}, {.Optional = true});
+  entrustNoInput_ = Inputs.Declare(HedEntrustNo, {}, {.Optional = true});
+  chosenInput_ = Inputs.Declare(hlbDeputy, {accountInput_}, {.ByValidation = false});
+}
+
+bool TfrmRimocd::IsIdle() const { return rt::Trim(sedAccount->Text()).empty(); }
 
 void TfrmRimocd::FormShow(TComponent*) {
   if (sedAccount->CanFocus()) sedAccount->SetFocus();
@@ -310,6 +328,11 @@ void TfrmRimocd::hlbDeputyClick(TComponent*) {
   if (i >= 0) hcmbExchangeType->SetItemIndex(i);
   i = hcbStkAcco->IndexOfValue(shown.StockAccount);
   if (i >= 0) hcbStkAcco->SetItemIndex(i);
+  // The inputs show the chosen order: they are what their validations would
+  // take for it (none reloads for the order selected), and the order is
+  // chosen for the client accepted now.
+  for (TAcceptedInput* input : {entrustNoInput_, codeInput_, exchangeInput_, stockAccountInput_}) input->Accept();
+  chosenInput_->Accept();
 }
 
 void TfrmRimocd::hlbDeputyKeyDown(TComponent*, std::uint16_t& key, TShiftState shift) {
@@ -354,13 +377,26 @@ void TfrmRimocd::HedEntrustNoValidate(TComponent*, bool&) {
 
 // ---- buttons
 
-void TfrmRimocd::btnOKClick(TComponent*) {
+bool TfrmRimocd::OrderChosen() {
   const int count = hlbDeputy->Items.Count();
   if (count == 0 || (count > 1 && hlbDeputy->ItemIndex() < 0)) {
     MsgBox(kNoneSelected, kWarning, MB_OK);
-    return;
+    return false;
   }
-  if (count == 1) hlbDeputy->SetItemIndex(0);
+  if (count == 1 && hlbDeputy->ItemIndex() != 0) {
+    // The only order listed is the one OK takes.
+    hlbDeputy->SetItemIndex(0);
+    chosenInput_->Accept();
+  }
+  return true;
+}
+
+void TfrmRimocd::btnOKClick(TComponent*) {
+  if (!OrderChosen()) return;
+  // What was typed or chosen and not confirmed is confirmed now, as leaving
+  // it would: another account, a filter that loads other orders. Then the
+  // order chosen must be one listed for the client accepted now.
+  if (!Inputs.Confirm({exchangeInput_, stockAccountInput_, codeInput_, entrustNoInput_}) || !OrderChosen()) return;
   const TRimoCX* shown = SelectedOrder();
   TRimoCX* order = shown ? FindOrder(shown->SequenceNo) : nullptr;
   if (!order) {
@@ -368,12 +404,7 @@ void TfrmRimocd::btnOKClick(TComponent*) {
     return;
   }
   if (order->EntrustNo <= 0 || order->StockCode.empty()) return;
-  // Orders are cancelled only for the client accepted now (not for one whose
-  // account was typed over since).
-  if (!flow_->ClientAccepted()) {
-    if (sedAccount->CanFocus()) sedAccount->SetFocus();
-    return;
-  }
+  if (!Inputs.Confirm({chosenInput_})) return;
 
   // A copy: the window handles messages while it waits for the back end.
   TRimoCX cancelled = *order;
@@ -394,6 +425,7 @@ void TfrmRimocd::btnOKClick(TComponent*) {
 }
 
 void TfrmRimocd::btnCancelClick(TComponent*) {
-  if (!rt::Trim(sedAccount->Text()).empty()) ClearAll();
+  // A Cancel held while the window waited acts as it would have then.
+  if (!IdleWhenClicked()) ClearAll();
   else CloseBizForm();
 }

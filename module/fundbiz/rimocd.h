@@ -6,7 +6,11 @@
 //
 // Orders are listed and cancelled only for a client whose account passed the
 // window's verification (the cross-branch rules, statuses and the password of
-// 250205); until then, and after a refused client, the list stays empty.
+// 250205) and that the account edit still shows; until then, and after a
+// refused client, the list stays empty. OK cancels the order chosen from the
+// orders listed for that client, once what was typed or chosen and not
+// confirmed (the account, the stock account, a code or an entrust number that
+// loads other orders) has been confirmed as leaving it would.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +92,9 @@ class TfrmRimocd : public TBusiForm {
   void HedEntrustNoValidate(TComponent* sender, bool& accept);
   void btnOKClick(TComponent* sender);
   void btnCancelClick(TComponent* sender);
+  // Nothing is being entered while the account edit is empty: Cancel closes
+  // the window then, and otherwise clears it.
+  bool IsIdle() const override;
 
   // ---- what the window holds
   const TOrderList* Orders() const { return orders_.get(); }
@@ -118,6 +125,10 @@ class TfrmRimocd : public TBusiForm {
   const TRimoCX* SelectedOrder() const;
   // Forgets the client: no fund account, no orders.
   void ForgetClient();
+  void DeclareInputs();
+  // OK's first step: an order listed and selected (the only one listed is
+  // selected); otherwise says that none is and gives false.
+  bool OrderChosen();
 
   std::unique_ptr<TFund> fund_;
   std::unique_ptr<TClientInfo> clientInfo_;
@@ -126,4 +137,12 @@ class TfrmRimocd : public TBusiForm {
   std::unique_ptr<TOrderList> orders_;
   std::unique_ptr<TEntrust> entrust_;
   std::unique_ptr<TAccountFlow> flow_;
+
+  // The inputs' chain (TBusiForm::Inputs).
+  TAcceptedInput* accountInput_ = nullptr;
+  TAcceptedInput* exchangeInput_ = nullptr;
+  TAcceptedInput* stockAccountInput_ = nullptr;
+  TAcceptedInput* codeInput_ = nullptr;
+  TAcceptedInput* entrustNoInput_ = nullptr;
+  TAcceptedInput* chosenInput_ = nullptr;
 };

@@ -44,8 +44,8 @@ std::string ProcessingState(char status) {
   }
 }
 
-TAccountFlowParts OrderAccountParts(TBusiForm* window, TQd08IDEdit* edit, TFund* fund, TClientInfo* client,
-                                    TSysConfigList* config, TEntrust* entrust) {
+TAccountFlowParts OrderAccountParts(TBusiForm* window, TQd08IDEdit* edit, TAcceptedInput* input, TFund* fund,
+                                    TClientInfo* client, TSysConfigList* config, TEntrust* entrust) {
   TAccountFlowParts parts;
   parts.Window = window;
   parts.Edit = edit;
@@ -53,7 +53,7 @@ TAccountFlowParts OrderAccountParts(TBusiForm* window, TQd08IDEdit* edit, TFund*
   parts.Client = client;
   parts.Config = config;
   parts.Entrust = entrust;
-  parts.Account = window->Inputs.Declare(edit, {}, {.ByValidation = false});
+  parts.Account = input;
   return parts;
 }
 
@@ -92,17 +92,19 @@ bool IsListedOrder(const TRimoOrderInfo& o) { return o.entrust_status == '2' && 
 
 // ---- the account flow of one edit
 
-TOrderAccount::TOrderAccount(TBusiForm* window, TQd08IDEdit* edit, TFund* fund, TClientInfo* client,
-                             TSysConfigList* config, TEntrust* entrust, const std::string& relocatedKinds,
-                             bool checkCard)
+TOrderAccount::TOrderAccount(TBusiForm* window, TQd08IDEdit* edit, TAcceptedInput* input, TFund* fund,
+                             TClientInfo* client, TSysConfigList* config, TEntrust* entrust,
+                             const std::string& relocatedKinds, bool checkCard)
     : window_(window),
+      edit_(edit),
+      input_(input),
       fund_(fund),
       entrust_(entrust),
-      flow_(OrderAccountParts(window, edit, fund, client, config, entrust),
+      flow_(OrderAccountParts(window, edit, input, fund, client, config, entrust),
             OrderAccountOptions(relocatedKinds, checkCard)) {}
 
 bool TOrderAccount::ValidateAccount(TQd08Edit* codeEdit) {
-  Forget();
+  verified_ = TVerifiedAccount{};
   entrust_->FundAccount = "0";
   entrust_->StockAccount.clear();
   codeEdit->Reset();
@@ -110,13 +112,24 @@ bool TOrderAccount::ValidateAccount(TQd08Edit* codeEdit) {
 }
 
 bool TOrderAccount::ValidateSubAccount() {
-  Forget();
+  verified_ = TVerifiedAccount{};
   if (!flow_.ValidateSubAccount()) return false;
   const TRCommonInfo c = window_->GetCommonInfo();
   verified_.FundAccount = fund_->FundAccount;
   verified_.SysNode = c.ClientSysNode;
   verified_.BranchNo = c.ClientBranchNo;
   return true;
+}
+
+void TOrderAccount::AcceptEmpty() {
+  flow_.WithdrawClient();
+  verified_ = TVerifiedAccount{};
+  input_->Accept();
+}
+
+const TVerifiedAccount* TOrderAccount::Client() const {
+  if (verified_.FundAccount.empty() || rt::Trim(edit_->Text()).empty() || !input_->AcceptedNow()) return nullptr;
+  return &verified_;
 }
 
 // ---- the window
@@ -158,11 +171,26 @@ void TRimoOrderForm::DeclareLayout(THandlerTable& t) {
 }
 
 void TRimoOrderForm::SetUpWindow(const std::string& ordersRelocated, bool ordersCard,
-                                 const std::string& returnsRelocated) {
-  ordersAccount_ = std::make_unique<TOrderAccount>(this, hedFundAccount, fund_.get(), clientInfo_.get(),
-                                                   sysConfig_.get(), entrust_.get(), ordersRelocated, ordersCard);
-  returnsAccount_ = std::make_unique<TOrderAccount>(this, hed2FundAccount, fund_.get(), clientInfo_.get(),
-                                                    sysConfig_.get(), entrust_.get(), returnsRelocated, true);
+                                 const std::string& returnsRelocated, TInputOptions ordersAccount) {
+  ordersAccount.ByValidation = false;
+  ordersAccountInput_ = Inputs.Declare(hedFundAccount, {}, ordersAccount);
+  std::vector<TAcceptedInput*> listedAfter = DeclareNodeInputs(ordersAccountInput_);
+  listedAfter.insert(listedAfter.begin(), ordersAccountInput_);
+  // The filters are taken by the load that uses them, not by a validation of
+  // their own; empty, a code or an entrust number filters nothing.
+  exchangeInput_ = Inputs.Declare(hcmbExchangeType, {}, {.ByValidation = false});
+  codeInput_ = Inputs.Declare(hedStockCode, {}, {.ByValidation = false, .Optional = true});
+  entrustNoInput_ = Inputs.Declare(hedEntrustNo, {}, {.ByValidation = false, .Optional = true});
+  listedAfter.insert(listedAfter.end(), {exchangeInput_, codeInput_, entrustNoInput_});
+  listInput_ = Inputs.Declare(ListView1, listedAfter, {.ByValidation = false});
+  returnsAccountInput_ = Inputs.Declare(hed2FundAccount, {}, {.ByValidation = false});
+
+  ordersAccount_ = std::make_unique<TOrderAccount>(this, hedFundAccount, ordersAccountInput_, fund_.get(),
+                                                   clientInfo_.get(), sysConfig_.get(), entrust_.get(),
+                                                   ordersRelocated, ordersCard);
+  returnsAccount_ = std::make_unique<TOrderAccount>(this, hed2FundAccount, returnsAccountInput_, fund_.get(),
+                                                    clientInfo_.get(), sysConfig_.get(), entrust_.get(),
+                                                    returnsRelocated, true);
   IDictionary* dict = CommonInfo.Dictionary;
   FillExchangeTypeItems(hcmbExchangeType, dict);
   FillExchangeTypeItems(QdExchangeType, dict);
@@ -181,12 +209,16 @@ void TRimoOrderForm::FreeFlows() {
   returnsAccount_.reset();
 }
 
-TVerifiedAccount TRimoOrderForm::OrdersAccount() const {
-  return ordersAccount_ ? ordersAccount_->Verified() : TVerifiedAccount{};
+const TVerifiedAccount* TRimoOrderForm::OrdersAccount() const {
+  return ordersAccount_ ? ordersAccount_->Client() : nullptr;
 }
 
-TVerifiedAccount TRimoOrderForm::ReturnsAccount() const {
-  return returnsAccount_ ? returnsAccount_->Verified() : TVerifiedAccount{};
+const TVerifiedAccount* TRimoOrderForm::ReturnsAccount() const {
+  return returnsAccount_ ? returnsAccount_->Client() : nullptr;
+}
+
+bool TRimoOrderForm::HoldsClick(const TButton* button) const {
+  return button == btnCancel || button == btnCancel2 || TBusiForm::HoldsClick(button);
 }
 
 void TRimoOrderForm::hed2FundAccountValidate(TComponent*, bool& accept) {
@@ -203,10 +235,12 @@ void TRimoOrderForm::hed2FundAccountSubAccountValidate(TComponent*, bool& accept
   accept = returnsAccount_->ValidateSubAccount();
 }
 
-bool TRimoOrderForm::RequireVerified(const TVerifiedAccount& account) {
-  if (!account.Empty()) return true;
-  MsgBox("请先输入资产账号并通过校验!", "提示", MB_OK);
-  return false;
+void TRimoOrderForm::Refuse(TWinControl* control) {
+  if (control->CanFocus()) control->SetFocus();
+}
+
+bool TRimoOrderForm::ConfirmAccount(const TOrderAccount* account) {
+  return account && Inputs.Confirm({account->Input()}) && account->Client();
 }
 
 // ---- the orders
@@ -216,6 +250,20 @@ void TRimoOrderForm::SetOrderFilters() {
   SetField("exchange_type", exchange == kAll ? std::string() : exchange);
   SetField("stock_code", rt::Trim(hedStockCode->Text()).empty() ? std::string() : hedStockCode->Text());
   SetField("entrust_no", rt::Trim(hedEntrustNo->Text()).empty() ? std::string() : hedEntrustNo->Text());
+  for (TAcceptedInput* filter : {exchangeInput_, codeInput_, entrustNoInput_}) filter->Accept();
+}
+
+void TRimoOrderForm::OrdersListed(bool loaded) {
+  if (loaded) listInput_->Accept();
+  else listInput_->Withdraw();
+}
+
+bool TRimoOrderForm::ConfirmTicked() {
+  for (int i = 0; i < ListView1->ItemCount(); ++i)
+    if (ListView1->Items(i)->Checked) return Inputs.Confirm({listInput_});
+  // Nothing ticked: the run sends nothing, its log and the load after it go
+  // as they are.
+  return true;
 }
 
 void TRimoOrderForm::ShowOrderRows(const std::function<std::string(const std::string&)>& exchangeCaption) {
@@ -299,34 +347,35 @@ void TRimoOrderForm::btnCancel2Click(TComponent*) { CloseBizForm(); }
 
 void TRimoOrderForm::QueryReturns(TButton* button, const std::string& exchangeEntry, bool searchedOnly,
                                   bool withState) {
+  // Only for the client the tab accepted; an account typed and not confirmed
+  // is confirmed as leaving the edit would.
+  if (!ConfirmAccount(returnsAccount_.get())) return;
+  const TVerifiedAccount account = *returnsAccount_->Client();
   button->SetEnabled(false);
   hlbDeputy->ClearItems();
-  const TVerifiedAccount account = ReturnsAccount();
-  if (RequireVerified(account)) {
-    ResetFields();
-    SetField("sysnode_id", account.SysNode);
-    SetField("function_id", kReturnsFunction);
-    SetField("branch_no", account.BranchNo);
-    SetField("fund_account", account.FundAccount);
-    const std::string exchange = QdExchangeType->Value();
-    if (exchange != kAll) SetField("exchange_type", exchange);
-    SetField("stock_code", QdStockCode->Text());
-    SetField("business_flag", rt::StrToIntDef(QdBusinessFlag->Value(), 0));
-    if (CallTradeFunction(this, kReturnsFunction, true, true) == 0) {
-      const TRCommonInfo& c = CommonInfo;
-      IBizUnpacker* r = GetBizUnpacker();
-      for (r->First(); !r->Eof(); r->Next()) {
-        if (searchedOnly && rt::Trim(AnswerStr(r, "search_serialno")).empty()) continue;
-        std::string line =
-            AnswerStr(r, "branch_no") + "|" + AnswerStr(r, "return_time") + "|" + AnswerStr(r, "fund_account") + "|" +
-            TDictService::GetCaption(c.Dictionary, exchangeEntry, AnswerChar(r, "exchange_type")) + "|" +
-            AnswerStr(r, "stock_account") + "|" + AnswerStr(r, "stock_code") + "|" +
-            TBusinessService::GetBusinessName(c.BusinessList, AnswerInt(r, "business_flag")) + "|" +
-            rt::IntToStr(AnswerInt64(r, "entrust_amount")) + "|" +
-            rt::FormatFloat("0.00", AnswerFloat(r, "entrust_balance")) + "|" + AnswerStr(r, "return_info");
-        if (withState) line += "|" + ProcessingState(AnswerChar(r, "ofdeal_status"));
-        hlbDeputy->Items.Add(line);
-      }
+  ResetFields();
+  SetField("sysnode_id", account.SysNode);
+  SetField("function_id", kReturnsFunction);
+  SetField("branch_no", account.BranchNo);
+  SetField("fund_account", account.FundAccount);
+  const std::string exchange = QdExchangeType->Value();
+  if (exchange != kAll) SetField("exchange_type", exchange);
+  SetField("stock_code", QdStockCode->Text());
+  SetField("business_flag", rt::StrToIntDef(QdBusinessFlag->Value(), 0));
+  if (CallTradeFunction(this, kReturnsFunction, true, true) == 0) {
+    const TRCommonInfo& c = CommonInfo;
+    IBizUnpacker* r = GetBizUnpacker();
+    for (r->First(); !r->Eof(); r->Next()) {
+      if (searchedOnly && rt::Trim(AnswerStr(r, "search_serialno")).empty()) continue;
+      std::string line =
+          AnswerStr(r, "branch_no") + "|" + AnswerStr(r, "return_time") + "|" + AnswerStr(r, "fund_account") + "|" +
+          TDictService::GetCaption(c.Dictionary, exchangeEntry, AnswerChar(r, "exchange_type")) + "|" +
+          AnswerStr(r, "stock_account") + "|" + AnswerStr(r, "stock_code") + "|" +
+          TBusinessService::GetBusinessName(c.BusinessList, AnswerInt(r, "business_flag")) + "|" +
+          rt::IntToStr(AnswerInt64(r, "entrust_amount")) + "|" +
+          rt::FormatFloat("0.00", AnswerFloat(r, "entrust_balance")) + "|" + AnswerStr(r, "return_info");
+      if (withState) line += "|" + ProcessingState(AnswerChar(r, "ofdeal_status"));
+      hlbDeputy->Items.Add(line);
     }
   }
   button->SetEnabled(true);

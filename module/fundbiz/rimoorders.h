@@ -3,7 +3,8 @@
 // order re-send window (rimoreplay), share: the after-hours order as they keep
 // it, their order list and its list view with ticks, the run over the ticked
 // orders and its log, the items of their combos, the two account edits with
-// the client each accepted, the returns tab (250208) and the buttons both have.
+// the client each accepted, the inputs' chain, the returns tab (250208) and
+// the buttons both have.
 //
 // A window creates its service objects in its own order, then calls
 // SetUpWindow; it loads its orders itself.
@@ -24,6 +25,7 @@ class TFund;
 class TMemo;
 class TPageControl;
 class TTabSheet;
+class TWinControl;
 class TQd08ComboBox;
 class TQd08Edit;
 class TQd08HeaderControl;
@@ -62,35 +64,43 @@ TRimoOrderInfo ReadRimoOrderInfo(IBizUnpacker* reader, std::int32_t sysNode);
 // business (business_flag above 0).
 bool IsListedOrder(const TRimoOrderInfo& order);
 
-// The client an account edit of these windows has accepted: the fund account
-// and where it lives, taken when the verification passed.
+// Where the client an account edit of these windows accepted lives: his fund
+// account, node and branch, taken when the verification passed (the two tabs
+// share one TFund, which the other tab may have moved on since).
 struct TVerifiedAccount {
   std::string FundAccount;
   std::int32_t SysNode = 0;
   std::int32_t BranchNo = 0;
-  bool Empty() const { return FundAccount.empty(); }
 };
 
 // The account flow of one account edit of these windows: no cross-branch
 // check, the statuses refused with "警告", the password of the returns query
-// (250208), the order's client part filled, no stock accounts.
+// (250208), the order's client part filled, no stock accounts. The flow
+// accepts the edit's input (TBusiForm::Inputs) with the client.
 class TOrderAccount {
  public:
   static constexpr int kPasswordFunction = 250208;
 
-  TOrderAccount(TBusiForm* window, TQd08IDEdit* edit, TFund* fund, TClientInfo* client, TSysConfigList* config,
-                TEntrust* entrust, const std::string& relocatedKinds, bool checkCard);
+  TOrderAccount(TBusiForm* window, TQd08IDEdit* edit, TAcceptedInput* input, TFund* fund, TClientInfo* client,
+                TSysConfigList* config, TEntrust* entrust, const std::string& relocatedKinds, bool checkCard);
 
-  // OnValidate: the client before is forgotten, the order's account emptied,
+  // OnValidate: the client before is withdrawn, the order's account emptied,
   // the code edit reset, and the typed account located.
   bool ValidateAccount(TQd08Edit* codeEdit);
-  // OnSubAccountValidate: true when the client was accepted (then Verified()).
+  // OnSubAccountValidate: true when the client was accepted.
   bool ValidateSubAccount();
-  const TVerifiedAccount& Verified() const { return verified_; }
-  void Forget() { verified_ = TVerifiedAccount{}; }
+  // The empty account validated (where the window gives it a meaning): the
+  // input accepted with nobody.
+  void AcceptEmpty();
+  TAcceptedInput* Input() const { return input_; }
+  // The client accepted for the account the edit shows, while that input is
+  // accepted now; null otherwise (nothing typed, typed over, refused).
+  const TVerifiedAccount* Client() const;
 
  private:
   TBusiForm* window_;
+  TQd08IDEdit* edit_;
+  TAcceptedInput* input_;
   TFund* fund_;
   TEntrust* entrust_;
   TAccountFlow flow_;
@@ -121,9 +131,13 @@ class TRimoOrderForm : public TBusiForm {
 
   const TQueryList* Orders() const { return orders_.get(); }
   TEntrust* Entrust() const { return entrust_.get(); }
-  // The clients the two tabs accepted (empty while none is).
-  TVerifiedAccount OrdersAccount() const;
-  TVerifiedAccount ReturnsAccount() const;
+  // The clients the two tabs' account edits accepted, while accepted now;
+  // null otherwise.
+  const TVerifiedAccount* OrdersAccount() const;
+  const TVerifiedAccount* ReturnsAccount() const;
+  // The window's Cancel buttons close it: pressed while it waits, they are
+  // held for the end of the operation.
+  bool HoldsClick(const TButton* button) const override;
 
   TPageControl* PageControl1 = nullptr;
   TTabSheet* TabSheet1 = nullptr;
@@ -147,18 +161,42 @@ class TRimoOrderForm : public TBusiForm {
 
  protected:
   // The window's own part of the initialisation, once its objects exist: the
-  // flows of the two account edits (the chosen fund account located again for
-  // the input kinds listed; the first tab's identity card read or not), both
-  // exchange-type combos after "!|全部", the three inputs empty, the business
-  // flags, the first tab.
-  void SetUpWindow(const std::string& ordersRelocated, bool ordersCard, const std::string& returnsRelocated);
+  // inputs' chain, the flows of the two account edits (the chosen fund account
+  // located again for the input kinds listed; the first tab's identity card
+  // read or not), both exchange-type combos after "!|全部", the three inputs
+  // empty, the business flags, the first tab.
+  //
+  // The chain: the first tab's account (`ordersAccount`: how an empty one is
+  // taken), the window's own inputs of the node (DeclareNodeInputs), the
+  // filters (exchange type, code, entrust number) and the orders listed,
+  // which a load accepts after all of them; the returns tab's account.
+  void SetUpWindow(const std::string& ordersRelocated, bool ordersCard, const std::string& returnsRelocated,
+                   TInputOptions ordersAccount);
+  // Inputs that decide the node of the first tab's loads, after its account
+  // (the re-send window's trade centre).
+  virtual std::vector<TAcceptedInput*> DeclareNodeInputs(TAcceptedInput* account) {
+    (void)account;
+    return {};
+  }
   // The flows go with the objects they work on.
   void FreeFlows();
 
   // Sets the filters of an order query (250204) from the first tab's inputs:
   // exchange_type (empty for the "all" item), stock_code and entrust_no (each
-  // empty when its trimmed text is).
+  // empty when its trimmed text is); the load takes them as they are shown.
   void SetOrderFilters();
+  // After a load: the orders listed are accepted after what they were loaded
+  // for. A load that sent nothing lists nothing accepted.
+  void OrdersListed(bool loaded);
+  // For the run over the ticked orders: the orders listed accepted now, each
+  // input before them confirmed as leaving it would (Inputs.Confirm); true
+  // when nothing is ticked.
+  bool ConfirmTicked();
+  // For a click that asks for the client of a tab: its account confirmed.
+  bool ConfirmAccount(const TOrderAccount* account);
+  // Ends an action that lacks an input without a word: the focus goes to that
+  // input, as a refusal of its own leaves it there.
+  void Refuse(TWinControl* control);
   // Rebuilds the view from the order list, one row per order, each row with
   // its own copy, in the twelve columns (the exchange type's caption is the
   // window's own). A row of an order ticked before (same branch, exchange type
@@ -174,16 +212,13 @@ class TRimoOrderForm : public TBusiForm {
                  const std::function<std::string(int processed, int succeeded)>& summary);
   // Adds a text to the log; CR LF makes a new line.
   void Log(const std::string& text);
-  // What the window asks before it sends anything for the client of an
-  // account edit with text: that client must have passed the verification.
-  // Says so and gives false otherwise.
-  bool RequireVerified(const TVerifiedAccount& account);
-  // The returns tab's query: the button disabled meanwhile, the list emptied
-  // and, for the client the tab accepted, one line per return listed (only
-  // those with a search_serialno when searchedOnly), its fields joined by "|":
-  // branch, return time, fund account, the caption of the exchange type in
-  // exchangeEntry, stock account, code, business, amount, balance,
-  // information and, withState, the processing state.
+  // The returns tab's query, for the client its account edit accepted (the
+  // account confirmed first): the button disabled meanwhile, the list emptied
+  // and one line per return listed (only those with a search_serialno when
+  // searchedOnly), its fields joined by "|": branch, return time, fund
+  // account, the caption of the exchange type in exchangeEntry, stock
+  // account, code, business, amount, balance, information and, withState, the
+  // processing state.
   void QueryReturns(TButton* button, const std::string& exchangeEntry, bool searchedOnly, bool withState);
 
   std::unique_ptr<TFund> fund_;
@@ -193,4 +228,12 @@ class TRimoOrderForm : public TBusiForm {
   std::unique_ptr<TQueryList> orders_;
   std::unique_ptr<TOrderAccount> ordersAccount_;
   std::unique_ptr<TOrderAccount> returnsAccount_;
+
+  // The inputs' chain of the first tab (TBusiForm::Inputs).
+  TAcceptedInput* ordersAccountInput_ = nullptr;
+  TAcceptedInput* exchangeInput_ = nullptr;
+  TAcceptedInput* codeInput_ = nullptr;
+  TAcceptedInput* entrustNoInput_ = nullptr;
+  TAcceptedInput* listInput_ = nullptr;
+  TAcceptedInput* returnsAccountInput_ = nullptr;
 };

@@ -42,7 +42,15 @@ void TfrmRimoreplay::InitBizForm() {
   orders_ = std::make_unique<TQueryList>();
   // The first tab locates the chosen fund account of a client id and reads no
   // identity card; the returns tab locates that of a client id or a card.
-  SetUpWindow("5", false, "56");
+  // An empty account, validated, works through a trade centre.
+  SetUpWindow("5", false, "56", {.EmptyIsInput = true});
+}
+
+std::vector<TAcceptedInput*> TfrmRimoreplay::DeclareNodeInputs(TAcceptedInput* account) {
+  // The centre chosen is taken by the load that goes to it; with an account
+  // typed there is none.
+  centreInput_ = Inputs.Declare(hcmbTradeCenter, {account}, {.ByValidation = false, .Optional = true});
+  return {centreInput_};
 }
 
 void TfrmRimoreplay::FreeWorkingObjects() {
@@ -68,14 +76,23 @@ bool TfrmRimoreplay::AccountTyped() const { return !rt::Trim(hedFundAccount->Tex
 
 bool TfrmRimoreplay::RequestNode(int& node) {
   if (AccountTyped()) {
-    const TVerifiedAccount account = OrdersAccount();
-    if (!RequireVerified(account)) return false;
-    node = account.SysNode;
+    const TVerifiedAccount* client = OrdersAccount();
+    if (!client) {
+      Refuse(hedFundAccount);
+      return false;
+    }
+    node = client->SysNode;
     return true;
+  }
+  // A trade centre the operator chose among those the empty account, accepted
+  // now, loaded.
+  if (!ordersAccountInput_->AcceptedNow()) {
+    Refuse(hedFundAccount);
+    return false;
   }
   const std::optional<int> centre = rt::TryStrToInt(rt::Trim(hcmbTradeCenter->Value()));
   if (!centre) {
-    MsgBox("请选择交易中心!", "提示", MB_OK);
+    Refuse(hcmbTradeCenter);
     return false;
   }
   node = *centre;
@@ -103,8 +120,6 @@ void TfrmRimoreplay::hedFundAccountChange(TComponent*) {
     hcmbTradeCenter->SetEnabled(true);
   }
   if (orders_) orders_->Clear();
-  // Another account: the client accepted before no longer stands for it.
-  if (ordersAccount_) ordersAccount_->Forget();
 }
 
 void TfrmRimoreplay::hedFundAccountValidate(TComponent*, bool& accept) {
@@ -128,6 +143,7 @@ void TfrmRimoreplay::hedFundAccountSubAccountValidate(TComponent*, bool& accept)
   accept = false;
   if (!ordersAccount_) return;
   if (!AccountTyped()) {
+    ordersAccount_->AcceptEmpty();
     accept = true;
     return;
   }
@@ -147,8 +163,9 @@ void TfrmRimoreplay::GetRimoOrderInfo(int page) {
   hbtNext->SetEnabled(!withAccount);
   ResetFields();
   SetField("sysnode_id", node);
+  centreInput_->Accept();
   if (withAccount) {
-    SetField("fund_account", OrdersAccount().FundAccount);
+    SetField("fund_account", OrdersAccount()->FundAccount);
   } else {
     SetField("fund_account", std::string());
     SetField("position_str", positionStr_);
@@ -167,6 +184,7 @@ void TfrmRimoreplay::GetRimoOrderInfo(int page) {
     if (r->RowCount() < kPageRows) hbtNext->SetEnabled(false);
   }
   ShowRimoOrderInfo();
+  OrdersListed(true);
 }
 
 void TfrmRimoreplay::ShowRimoOrderInfo() {
@@ -175,18 +193,23 @@ void TfrmRimoreplay::ShowRimoOrderInfo() {
   btnRepaly->SetEnabled(ListView1->ItemCount() > 0);
 }
 
-void TfrmRimoreplay::hbtQryClick(TComponent*) { GetRimoOrderInfo(0); }
+void TfrmRimoreplay::hbtQryClick(TComponent*) {
+  // The account typed and not confirmed is confirmed as leaving the edit would.
+  if (Inputs.Confirm({ordersAccountInput_})) GetRimoOrderInfo(0);
+}
 
-void TfrmRimoreplay::hbtNextClick(TComponent*) { GetRimoOrderInfo(1); }
+void TfrmRimoreplay::hbtNextClick(TComponent*) {
+  if (Inputs.Confirm({ordersAccountInput_})) GetRimoOrderInfo(1);
+}
 
 // ---- re-sending
 
 void TfrmRimoreplay::btnRepalyClick(TComponent*) {
-  // A run only for the client or trade centre chosen now, whose first page is
-  // loaded after it; each order goes to the node it was loaded from, which
-  // holds it, whatever was chosen since.
-  int node = 0;
-  if (!RequestNode(node)) return;
+  // A run only over the orders listed for the client or trade centre and the
+  // filters accepted now (what was typed or chosen and not confirmed is
+  // confirmed first); each order goes to the node it was loaded from, which
+  // holds it. The first page is loaded again after it.
+  if (!ConfirmTicked()) return;
   IDictionary* dict = CommonInfo.Dictionary;
   RunTicked(
       kResendFunction,

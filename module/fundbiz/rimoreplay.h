@@ -7,9 +7,11 @@
 //
 // Every request goes to a node the operator chose: the node of the client an
 // account edit accepted, or the chosen trade centre. Without either the window
-// asks for it and sends nothing. A re-sent order goes to the node it was
-// loaded from.
+// sends nothing and the focus goes to what is missing. A re-sent order goes to
+// the node it was loaded from, and only while the orders listed are those of
+// the client or trade centre and the filters accepted now.
 #include <string>
+#include <vector>
 
 #include "fundbiz/rimoorders.h"
 
@@ -52,12 +54,14 @@ class TfrmRimoreplay : public TRimoOrderForm {
   TButton* btnSearch = nullptr;
 
  private:
+  std::vector<TAcceptedInput*> DeclareNodeInputs(TAcceptedInput* account) override;
   bool AccountTyped() const;
-  // The node of the first tab's requests: the accepted client's, or the chosen
-  // trade centre's; false (after saying what is missing) without either.
+  // The node of the first tab's loads: the accepted client's, or the chosen
+  // trade centre's; false (the focus on what is missing) without either.
   bool RequestNode(int& node);
   // The four working objects and the flows over them.
   void FreeWorkingObjects();
 
   std::string positionStr_;
+  TAcceptedInput* centreInput_ = nullptr;
 };

@@ -38,7 +38,8 @@ void TfrmRimosearch::InitBizForm() {
   orders_ = std::make_unique<TQueryList>();
   // The first tab locates the chosen fund account of a client id or an
   // identity card, the returns tab that of a client id.
-  SetUpWindow("56", true, "5");
+  // An empty account lists the orders of every client.
+  SetUpWindow("56", true, "5", {.Optional = true});
 }
 
 void TfrmRimosearch::FormClose(TComponent*, TCloseAction& action) { action = TCloseAction::caFree; }
@@ -77,20 +78,22 @@ void TfrmRimosearch::hedEntrustNoValidate(TComponent*, bool&) {
 
 void TfrmRimosearch::GetRimoOrderInfo() {
   orders_->Clear();
-  // An account typed in: the orders of its client once he passed the
-  // verification, never those of a client refused or not yet checked.
+  // An account typed in: the orders of the client accepted for it now, never
+  // those of a client refused, not yet checked or typed over since.
   const bool withAccount = !rt::Trim(hedFundAccount->Text()).empty();
-  const TVerifiedAccount account = OrdersAccount();
-  if (withAccount && !RequireVerified(account)) {
+  const TVerifiedAccount* account = OrdersAccount();
+  if (withAccount && !account) {
     ShowRimoOrderInfo();
+    OrdersListed(false);
+    Refuse(hedFundAccount);
     return;
   }
   ResetFields();
-  const int node = withAccount ? account.SysNode : CommonInfo.ClientSysNode;
+  const int node = withAccount ? account->SysNode : CommonInfo.ClientSysNode;
   SetField("sysnode_id", node);
   SetField("function_id", kOrdersFunction);
   SetField("action_in", 1);
-  if (withAccount) SetField("fund_account", account.FundAccount);
+  if (withAccount) SetField("fund_account", account->FundAccount);
   else SetField("fund_account", 0);
   SetOrderFilters();
   if (CallTradeFunction(this, kOrdersFunction, true, true) == 0) {
@@ -101,6 +104,7 @@ void TfrmRimosearch::GetRimoOrderInfo() {
     }
   }
   ShowRimoOrderInfo();
+  OrdersListed(true);
 }
 
 void TfrmRimosearch::ShowRimoOrderInfo() {
@@ -110,8 +114,11 @@ void TfrmRimosearch::ShowRimoOrderInfo() {
 }
 
 void TfrmRimosearch::btnSearchClick(TComponent*) {
-  // Each to the node its order came from: the returns tab may have located
-  // another client since.
+  // Only the orders listed for what is accepted now; what was typed or chosen
+  // and not confirmed is confirmed first, as leaving it would. Each goes to
+  // the node its order came from: the returns tab may have located another
+  // client since.
+  if (!ConfirmTicked()) return;
   RunTicked(
       kStatusFunction,
       [this](const TRimoOrderInfo& o, int result) {

@@ -5,9 +5,11 @@
 // tab (250208). It prints no voucher.
 //
 // With its account edit empty the first tab lists the orders of every client.
-// An account typed into either tab is used only once its client passed the
-// verification: the first tab lists no orders of a refused client, and the
-// returns tab queries the returns of the client its own account edit accepted.
+// An account typed into either tab is used only while the client accepted for
+// it is accepted now: the first tab lists no orders of a client refused or
+// typed over, and the returns tab queries the returns of the client its own
+// account edit accepted. The status query goes out only for orders listed for
+// what is accepted now.
 #include <memory>
 
 #include "fundbiz/rimoorders.h"

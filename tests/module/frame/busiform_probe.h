@@ -112,6 +112,13 @@ class TfrmOperationProbe : public TBusiForm {
   }
   void tmrPollTimer(TComponent*) { ++ticks; }
   bool IsIdle() const override { return idle; }
+  // Buttons without Cancel whose clicks the window holds too.
+  std::vector<const TButton*> alsoHeld;
+  bool HoldsClick(const TButton* button) const override {
+    for (const TButton* b : alsoHeld)
+      if (b == button) return true;
+    return TBusiForm::HoldsClick(button);
+  }
 
   std::function<void()> afterSend;  // runs inside OK, after the split was sent
   std::vector<int> results;

@@ -18,6 +18,19 @@ host::Reply Late(host::Reply r = host::Reply::Empty()) {
 }
 
 struct OperationGuard : ::testing::Test {
+  // OK pressed on a window that is not idle, and Cancel pressed twice while
+  // its request waits.
+  void CancelTwiceWhileOKWaits() {
+    w->idle = false;
+    w->afterSend = [&] { w->idle = true; };
+    t.backend.On(kSplit, Late());
+    t.Later([&] {
+      th::Click(w, "btnCancel");
+      th::Click(w, "btnCancel");
+    });
+    th::Click(w, "btnOK");
+  }
+
   th::TestHost t;
   probe::TfrmOperationProbe* w = probe::OpenOperationProbe(t);
 };
@@ -185,14 +198,7 @@ TEST_F(OperationGuard, InputDuringAWaitIsNotTakenByTheControls) {
 // Cancel pressed (twice) while OK waits acts once, after OK, as it would have
 // then: the window was not idle, so it is not closed.
 TEST_F(OperationGuard, AHeldCancelActsOnceAsWhenItWasPressed) {
-  w->idle = false;
-  w->afterSend = [&] { w->idle = true; };
-  t.backend.On(kSplit, Late());
-  t.Later([&] {
-    th::Click(w, "btnCancel");
-    th::Click(w, "btnCancel");
-  });
-  th::Click(w, "btnOK");
+  CancelTwiceWhileOKWaits();
   EXPECT_EQ(w->cancels, 0);
   t.Pump();
   EXPECT_EQ(w->cancelIdle, (std::vector<bool>{false}));
@@ -201,6 +207,23 @@ TEST_F(OperationGuard, AHeldCancelActsOnceAsWhenItWasPressed) {
   th::Click(w, "btnCancel");
   EXPECT_EQ(w->cancelIdle, (std::vector<bool>{false, true}));
   EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
+}
+
+// A window may hold the click of a button of its own that closes it without
+// being its Cancel button; any other button pressed during the wait is refused.
+TEST_F(OperationGuard, AButtonTheWindowNamesIsHeldLikeCancel) {
+  auto& cancel = th::Get<TButton>(w, "btnCancel");
+  cancel.Cancel = false;
+  for (bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    t.ui.dialogs.clear();
+    if (named) w->alsoHeld = {&cancel};
+    CancelTwiceWhileOKWaits();
+    t.Pump();
+    EXPECT_EQ(w->cancelIdle, named ? std::vector<bool>{false} : std::vector<bool>());
+    const std::vector<std::string> refused = {kBusy, kBusy};
+    EXPECT_EQ(t.ui.Texts(), named ? std::vector<std::string>() : refused);
+  }
 }
 
 TEST_F(OperationGuard, AWindowClosedTwiceTellsTheHostOnce) {

@@ -10,6 +10,7 @@
 
 #include "account_fixture.h"
 #include "forms/stdctrls.h"
+#include "runtime/strings.h"
 
 namespace of {
 
@@ -30,17 +31,50 @@ struct Order {
   std::string code = "150001";
   double balance = 1234.5;
   double amount = 1000;
+  std::string fundAccount = "10001";
 };
 
 inline host::Packet OrderRows(const std::vector<Order>& orders) {
   std::vector<std::vector<rt::Variant>> rows;
   for (const Order& o : orders)
-    rows.push_back({o.branch, "10001", 93015, o.exchange, "0123456789", o.code, o.flag, o.entrustNo, o.balance,
+    rows.push_back({o.branch, o.fundAccount, 93015, o.exchange, "0123456789", o.code, o.flag, o.entrustNo, o.balance,
                     o.amount, 1, "0", o.status, o.position});
   return RowsOf({"branch_no", "fund_account", "curr_time", "exchange_type", "stock_account", "stock_code",
                  "business_flag", "entrust_no", "entrust_balance", "entrust_amount", "send_count", "search_flag",
                  "entrust_status", "position_str"},
                 rows);
+}
+
+// An order of the cancel window as its 250204 answers it.
+struct CancelOrder {
+  int entrustNo = 0;
+  int flag = 85;
+  std::string status = "0";
+  std::string code = "150001";
+  std::string stockAccount = "0123456789";
+  std::string exchange = "2";
+  double amount = 1000;
+  double balance = 0;
+  std::string fundAccount = "10001";
+};
+
+inline host::Packet CancelOrderRows(const std::vector<CancelOrder>& orders) {
+  std::vector<std::vector<rt::Variant>> rows;
+  for (const CancelOrder& o : orders)
+    rows.push_back({20261226, o.entrustNo, o.fundAccount, o.flag, o.exchange, o.stockAccount, o.code, o.balance, o.amount,
+                    o.status});
+  return RowsOf({"init_date", "entrust_no", "fund_account", "business_flag", "exchange_type", "stock_account",
+                 "stock_code", "entrust_balance", "entrust_amount", "entrust_status"},
+                rows);
+}
+
+// A host whose lists name the cancel window's businesses and statuses.
+inline host::HostProfile CancelProfile() {
+  host::HostProfile p = host::HostProfile::Sample();
+  p.businesses.insert(p.businesses.end(), {{85, "基金分拆"}, {86, "基金合并"}, {36, "基金转换"}});
+  for (auto [code, caption] : std::vector<std::pair<std::string, std::string>>{{"0", "未报"}, {"2", "已报"}, {"V", "待报"}})
+    p.dictionary.push_back({"entrust_status", code, caption});
+  return p;
 }
 
 // A return as 250208 answers it.
@@ -70,6 +104,28 @@ inline host::HostProfile Profile() {
            {"open_sz_exchange_type", "2", "深市"}})
     p.dictionary.push_back({name, code, caption});
   return p;
+}
+
+// Answers the account flow for each of the clients, by the account asked for
+// (a client id or an account of nobody's is not located).
+inline void AnswerClients(host::ScriptedBackEnd& backend, const std::vector<af::Client>& clients) {
+  auto find = [clients](const host::Request& r, const char* field) -> const af::Client* {
+    const std::string account = rt::Trim(r.Str(field));
+    for (const af::Client& c : clients)
+      if (c.fundAccount == account) return &c;
+    return nullptr;
+  };
+  auto answer = [find](const char* field, host::Packet (*rows)(const af::Client&)) {
+    return [find, field, rows](const host::Request& r) {
+      const af::Client* c = find(r, field);
+      return c ? Reply::Rows(rows(*c)) : Reply::Fail(-1, "账号不存在");
+    };
+  };
+  backend.Compute(144029, answer("account_content", af::LocationRows));
+  backend.Compute(144032, answer("fund_account", af::AccountRows));
+  backend.Compute(143011, answer("fund_account", af::ClientRows));
+  backend.Compute(143014, answer("fund_account", af::FundAccountRows));
+  backend.Compute(150050, answer("fund_account", af::HolderRows));
 }
 
 // The entrust numbers of the view's rows, and of its ticked rows.

@@ -23,40 +23,13 @@ namespace {
 using af::Reply;
 using af::RowsOf;
 
-// An order as 250204 answers it.
-struct Order {
-  int entrustNo = 0;
-  int flag = 85;
-  std::string status = "0";
-  std::string code = "150001";
-  std::string stockAccount = "0123456789";
-  std::string exchange = "2";
-  double amount = 1000;
-  double balance = 0;
-};
-
-host::Packet OrderRows(const std::vector<Order>& orders) {
-  std::vector<std::vector<rt::Variant>> rows;
-  for (const Order& o : orders)
-    rows.push_back({20261226, o.entrustNo, "10001", o.flag, o.exchange, o.stockAccount, o.code, o.balance, o.amount,
-                    o.status});
-  return RowsOf({"init_date", "entrust_no", "fund_account", "business_flag", "exchange_type", "stock_account",
-                 "stock_code", "entrust_balance", "entrust_amount", "entrust_status"},
-                rows);
-}
-
-host::HostProfile Profile() {
-  host::HostProfile p = host::HostProfile::Sample();
-  p.businesses.insert(p.businesses.end(), {{85, "基金分拆"}, {86, "基金合并"}, {36, "基金转换"}});
-  for (auto [code, caption] : std::vector<std::pair<std::string, std::string>>{{"0", "未报"}, {"2", "已报"}, {"V", "待报"}})
-    p.dictionary.push_back({"entrust_status", code, caption});
-  return p;
-}
+using Order = of::CancelOrder;
+using of::CancelOrderRows;
 
 struct CancelWindowTest : ::testing::Test {
   // The voucher objects live for the process: each test has fresh ones, for
   // its own host folder, and leaves none behind.
-  CancelWindowTest() : t(Profile()) {
+  CancelWindowTest() : t(of::CancelProfile()) {
     FreeVoucherObjects();
     ResetQPassState();
     af::AnswerClient(t.backend, client);
@@ -70,7 +43,7 @@ struct CancelWindowTest : ::testing::Test {
 
   // The client accepted; every list query answers these orders.
   void Serve(const std::vector<Order>& orders) {
-    t.backend.Always(TfrmRimocd::kListFunction, Reply::Rows(OrderRows(orders)));
+    t.backend.Always(TfrmRimocd::kListFunction, Reply::Rows(CancelOrderRows(orders)));
     ASSERT_TRUE(th::Enter(w, "sedAccount", "10001"));
     t.ui.dialogs.clear();
   }

@@ -80,10 +80,12 @@ TEST_F(ResendWindowTest, TheEmptyAccountLoadsTheTradeCentresAndNoneIsChosen) {
   EXPECT_EQ(w->hcmbTradeCenter->ItemIndex(), -1);
   EXPECT_EQ(t.backend.Count(144029), 0);
 
-  // Without a chosen centre nothing is asked of any node.
+  // Without a chosen centre nothing is asked of any node: nothing is said,
+  // the centres have the focus.
   Answer(Page(1, 3));
   th::Click(w, "hbtQry");
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请选择交易中心!"}));
+  EXPECT_TRUE(t.ui.Texts().empty());
+  EXPECT_TRUE(w->hcmbTradeCenter->Focused());
   EXPECT_EQ(t.backend.Count(of::kOrders), 0);
 }
 
@@ -121,20 +123,18 @@ TEST_F(ResendWindowTest, ATypedAccountTakesTheClientsNodeInsteadOfACentre) {
   th::Type(w, "hedFundAccount", "10001");
   EXPECT_FALSE(w->hcmbTradeCenter->Enabled());
   EXPECT_EQ(w->hcmbTradeCenter->Items.Count(), 0);
-  // Typed but not yet accepted: nothing goes out for it.
-  Answer({{1}, {2}});
-  th::Click(w, "hbtQry");
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请先输入资产账号并通过校验!"}));
-  EXPECT_EQ(t.backend.Count(of::kOrders), 0);
 
-  // Validated, the account loads the trade centres, whose choice it keeps
-  // disabled: it decides the node itself.
+  // The query confirms the account typed, as leaving the edit would: it loads
+  // the trade centres, whose choice it keeps disabled (it decides the node
+  // itself), and the orders are those of its client.
+  Answer({{1}, {2}});
   const int centresAsked = t.backend.Count(kCentres);
-  ASSERT_TRUE(th::Validate(w, "hedFundAccount"));
+  th::Click(w, "hbtQry");
+  EXPECT_TRUE(t.ui.Texts().empty());
   EXPECT_FALSE(w->hcmbTradeCenter->Enabled());
   EXPECT_EQ(w->hcmbTradeCenter->Items.Lines(), (std::vector<std::string>{"5|深圳中心", "6|上海中心"}));
   EXPECT_EQ(t.backend.Count(kCentres), centresAsked + 1);
-  th::Click(w, "hbtQry");
+  ASSERT_EQ(t.backend.Count(of::kOrders), 1);
   const host::Request& r = t.backend.Last(of::kOrders);
   EXPECT_EQ(r.sysNode, client.sysnode);
   of::ExpectColumns(r, {{"fund_account", "10001"}, {"position_str", ""}});
@@ -152,12 +152,15 @@ TEST_F(ResendWindowTest, AClientWhoFailsThePasswordCannotBeUsed) {
   t.host->functions.Add(TFunctionItem{of::kReturns, "回报查询", "0"}, '3');
   t.ui.OnModal("TframeQPASS", af::CancelPassword);
   EXPECT_FALSE(th::Enter(w, "hedFundAccount", "10001"));
-  EXPECT_TRUE(w->OrdersAccount().Empty());
+  EXPECT_EQ(w->OrdersAccount(), nullptr);
   t.ui.dialogs.clear();
   Answer({{1}});
+  // The account refused as it stands is not asked again: nothing is said,
+  // nothing sent.
   th::Click(w, "hbtQry");
   th::Click(w, "btnRepaly");
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请先输入资产账号并通过校验!", "请先输入资产账号并通过校验!"}));
+  EXPECT_TRUE(t.ui.Texts().empty());
+  EXPECT_EQ(t.ui.modals.size(), 1u);
   EXPECT_EQ(t.backend.Count(of::kOrders), 0);
   EXPECT_EQ(t.backend.Count(kResend), 0);
 }
@@ -183,8 +186,8 @@ TEST_F(ResendWindowTest, TheResendLogsEachFailureWithTheBackEndsError) {
 }
 
 TEST_F(ResendWindowTest, EachOrderIsSentAgainToTheNodeItWasLoadedFrom) {
-  // A first page from centre 5, the next from centre 6, then centre 5 chosen
-  // again: each order goes back to the node that holds it.
+  // A first page from centre 5, the next from centre 6: each order goes back
+  // to the node that holds it.
   ChooseCentre(0);
   Answer(Page(1, 500));
   th::Click(w, "hbtQry");
@@ -193,14 +196,13 @@ TEST_F(ResendWindowTest, EachOrderIsSentAgainToTheNodeItWasLoadedFrom) {
   th::Click(w, "hbtNext");
   ASSERT_EQ(t.backend.Last(of::kOrders).sysNode, 6);
   of::Tick(w->ListView1, {0, 499, 500});
-  th::Choose(w, "hcmbTradeCenter", 0);
   th::Click(w, "btnRepaly");
 
   std::vector<std::pair<std::string, int>> sent;
   for (const host::Request& r : t.backend.RequestsOf(kResend)) sent.emplace_back(r.Str("entrust_no"), r.sysNode);
   EXPECT_EQ(sent, (std::vector<std::pair<std::string, int>>{{"1", 5}, {"501", 6}, {"502", 6}}));
   // The list is loaded again from the first page of the centre chosen now.
-  EXPECT_EQ(t.backend.Last(of::kOrders).sysNode, 5);
+  EXPECT_EQ(t.backend.Last(of::kOrders).sysNode, 6);
 }
 
 TEST_F(ResendWindowTest, AResendWithoutAnswerLogsItsOwnResultNotAnEarlierAnswer) {
@@ -220,7 +222,7 @@ TEST_F(ResendWindowTest, TheReturnsTabListsEveryReturnOfTheClientItAccepted) {
   t.backend.Always(of::kReturns, Reply::Rows(of::ReturnRows({{"S1", "0"}, {"", "1"}})));
   th::Click(w, "btnSearch");
   EXPECT_EQ(t.backend.Count(of::kReturns), 0);
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请先输入资产账号并通过校验!"}));
+  EXPECT_TRUE(t.ui.Texts().empty());
 
   ASSERT_TRUE(th::Enter(w, "hed2FundAccount", "10001"));
   th::Click(w, "btnSearch");

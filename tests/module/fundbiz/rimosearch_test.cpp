@@ -128,6 +128,17 @@ TEST_F(QueryWindowTest, TheStatusQueryLogsEachSuccessAndLeavesTheFailedOrderTick
   EXPECT_EQ(of::Rows(w->ListView1, true), (std::vector<int>{11}));
 }
 
+// With nothing ticked the run sends nothing and the orders are listed: at
+// the window's start, those of every client.
+TEST_F(QueryWindowTest, TheStatusQueryWithNothingTickedListsTheOrders) {
+  Answer({{11}, {12}});
+  th::Click(w, "btnSearch");
+  EXPECT_EQ(t.backend.Count(kStatus), 0);
+  EXPECT_EQ(Memo(), (std::vector<std::string>{"本次查询完成！共处理:0笔,其中成功0笔"}));
+  EXPECT_EQ(t.backend.Last(of::kOrders).Str("fund_account"), "0");
+  EXPECT_EQ(of::Rows(w->ListView1), (std::vector<int>{11, 12}));
+}
+
 TEST_F(QueryWindowTest, TheStatusRunGoesWhereTheOrdersCameFrom) {
   Answer({{11}});
   ASSERT_TRUE(th::Enter(w, "hedFundAccount", "10001"));
@@ -152,11 +163,13 @@ TEST_F(QueryWindowTest, ARefusedClientHasNoOrdersLoaded) {
   EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"该客户客户号状态为  冻结!!"}));
   EXPECT_EQ(t.ui.Last().caption, "警告");
   EXPECT_EQ(t.backend.Count(of::kOrders), 0);
-  // Nor by a code typed afterwards.
+  // Nor by a code typed afterwards: nothing is said, the account edit has the
+  // focus.
   t.ui.dialogs.clear();
   th::Enter(w, "hedStockCode", "150001");
   EXPECT_EQ(t.backend.Count(of::kOrders), 0);
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请先输入资产账号并通过校验!"}));
+  EXPECT_TRUE(t.ui.Texts().empty());
+  EXPECT_TRUE(w->hedFundAccount->Focused());
   EXPECT_EQ(w->ListView1->ItemCount(), 0);
 }
 
@@ -169,7 +182,7 @@ TEST_F(QueryWindowTest, TheReturnsPasswordIsAskedOnBothTabs) {
   t.ui.OnModal("TframeQPASS", af::CancelPassword);
   EXPECT_FALSE(th::Enter(w, "hed2FundAccount", "10001"));
   EXPECT_EQ(t.ui.modals.size(), 2u);
-  EXPECT_TRUE(w->ReturnsAccount().Empty());
+  EXPECT_EQ(w->ReturnsAccount(), nullptr);
 }
 
 TEST_F(QueryWindowTest, TheReturnsTabQueriesTheClientItAccepted) {
@@ -179,7 +192,8 @@ TEST_F(QueryWindowTest, TheReturnsTabQueriesTheClientItAccepted) {
   ASSERT_TRUE(th::Enter(w, "hedFundAccount", "10001"));
   th::Click(w, "btnSearch2");
   EXPECT_EQ(t.backend.Count(of::kReturns), 0);
-  EXPECT_EQ(t.ui.Texts().back(), "请先输入资产账号并通过校验!");
+  EXPECT_TRUE(t.ui.Texts().empty());
+  EXPECT_TRUE(w->hed2FundAccount->Focused());
   EXPECT_TRUE(w->btnSearch2->Enabled());
 
   ASSERT_TRUE(th::Enter(w, "hed2FundAccount", "10001"));
