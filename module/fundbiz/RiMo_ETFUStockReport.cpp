@@ -232,6 +232,13 @@ void TfrmRiMo_ETFUStockReport::QdBitBtn1Click(TComponent*) {
   // (the code's exchange type is asked for then); a refusal ends the click
   // there, with the focus on that input.
   if (!Inputs.Confirm(RunInputs())) return;
+  // The agency code names part of a file: one that would name another folder
+  // is refused as the edit's own rules refuse an input, without a word.
+  const std::string fileName = ExportFileName(hedOutPath->Text(), hedcompanyno->Text(), CurrentDateInt());
+  if (fileName.empty()) {
+    if (hedcompanyno->CanFocus()) hedcompanyno->SetFocus();
+    return;
+  }
   try {
     ResetFields();
     SetField("exchange_type", CodeExchangeType());
@@ -243,12 +250,7 @@ void TfrmRiMo_ETFUStockReport::QdBitBtn1Click(TComponent*) {
       MsgBox("非网下股票认购申报日,不允许做网下股票认购申报!", kError, MB_ICONHAND);
       return;
     }
-    fileName_ = ExportFileName(hedOutPath->Text(), hedcompanyno->Text(), CurrentDateInt());
-    if (fileName_.empty()) {
-      MsgBox("代销机构代码不能含有路径字符:" + hedcompanyno->Text(), kError, MB_ICONHAND);
-      if (hedcompanyno->CanFocus()) hedcompanyno->SetFocus();
-      return;
-    }
+    fileName_ = fileName;
     // A file that cannot be made shows as missing when the rows are written.
     if (!sys::FileExists(fileName_)) CreateDbfFile(fileName_);
     if (!LoadRows()) return;

@@ -500,8 +500,9 @@ TEST(FeeRateAccepted, TheFilterCarriesOnlyWhatTheDialogAcceptedNow) {
   }
 }
 
-// The filter dialog's OK and 取消 pressed while its account's location waits
-// are not taken: the dialog goes on and loads only when OK is clicked after.
+// The filter dialog's OK and 取消 pressed, and a code typed, while its
+// account's location waits are not taken: the dialog goes on and loads only
+// when OK is clicked after.
 TEST_F(FeeRate, TheFilterDialogsButtonsAreNotTakenWhileItWaits) {
   af::Client client;
   af::AnswerClient(t.backend, client);
@@ -515,9 +516,11 @@ TEST_F(FeeRate, TheFilterDialogsButtonsAreNotTakenWhileItWaits) {
     t.Later([&] {
       th::Click(&f, "btnOK");
       th::Click(&f, "btnCancle");
+      th::Type(&f, "edtFStockCode", "510050");
     });
     EXPECT_TRUE(th::Enter(&f, "qdIDedt", "10001"));
     EXPECT_EQ(f.ModalResult(), mrNone);
+    EXPECT_EQ(th::Text(&f, "edtFStockCode"), "");
     EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"当前窗口正在等待上一笔请求的应答,请稍后再试!"});
     EXPECT_EQ(t.backend.Count(250105), 0);
     th::Click(&f, "btnOK");
