@@ -63,18 +63,39 @@ void TfrmRiMo_ETFUStockEntrust::DeclareLayout(THandlerTable& t) {
 }
 
 void TfrmRiMo_ETFUStockEntrust::ClearWindow() {
-  // An emptied window has accepted nothing.
+  // An emptied account serves nobody (and what was accepted after it is
+  // withdrawn with it).
   if (flow_) flow_->WithdrawClient();
-  etfAccepted_ = false;
-  componentAccepted_ = false;
   sedAccount->Reset();
   sedAccount->SetText("");
   hedfStockCode->SetText("");
   hedStockCode->SetText("");
-  hedEntrustNum->SetText("0");
+  ClearAmount();
   for (TLabel* l : {lbMaxBuyNum, lbClientName, lbIdType, lbIdNo, lbStockAccount, lbJoinStockAccount, lbPerstartdate,
                     lbPerenddate, lbStockName})
     l->SetCaption("");
+}
+
+void TfrmRiMo_ETFUStockEntrust::ClearAmount() {
+  hedEntrustNum->SetText("0");
+  clearedAmount_ = hedEntrustNum->Revision();
+}
+
+bool TfrmRiMo_ETFUStockEntrust::AmountCleared() const { return hedEntrustNum->Revision() == clearedAmount_; }
+
+void TfrmRiMo_ETFUStockEntrust::DeclareInputs() {
+  accountInput_ = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  etfInput_ = Inputs.Declare(hedfStockCode, {accountInput_});
+  kindInput_ = Inputs.Declare(hcmbBs, {etfInput_});
+  componentInput_ = Inputs.Declare(hedStockCode, {kindInput_});
+  amountInput_ = Inputs.Declare(hedEntrustNum, {componentInput_});
+  // An ETF code accepted chooses the registration for it: that choice is the
+  // window's, accepted with the code.
+  auto etfValidated = hedfStockCode->OnValidated;
+  hedfStockCode->OnValidated = [this, etfValidated](bool accepted) {
+    etfValidated(accepted);
+    if (accepted) kindInput_->Accept();
+  };
 }
 
 void TfrmRiMo_ETFUStockEntrust::InitBizForm() {
@@ -98,9 +119,10 @@ void TfrmRiMo_ETFUStockEntrust::InitBizForm() {
   o.EntrustOperCode = false;
   o.TrimLocatedAccount = false;
   o.EntrustQueryStockAccount = true;
+  DeclareInputs();
   TAccountFlowParts parts{this, sedAccount, fund_.get(), client_.get(), config_.get(), entrust_.get(), nullptr, nullptr,
                           nullptr};
-  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  parts.Account = accountInput_;
   flow_ = std::make_unique<TAccountFlow>(parts, o);
   flow_->OnClientLoaded = [this] { ShowClient(); };
 }
@@ -129,12 +151,9 @@ void TfrmRiMo_ETFUStockEntrust::FormDestroy(TComponent*) {
 
 void TfrmRiMo_ETFUStockEntrust::sedAccountValidate(TComponent*, bool& Accept) {
   Accept = false;
-  // Another account withdraws the codes and the amount accepted before it.
-  etfAccepted_ = false;
-  componentAccepted_ = false;
   hedfStockCode->SetText("");
   hedStockCode->SetText("");
-  hedEntrustNum->SetText("0");
+  ClearAmount();
   for (TLabel* l : {lbMaxBuyNum, lbStockAccount, lbJoinStockAccount, lbIdNo, lbIdType, lbClientName}) l->SetCaption("");
   entrust_->FundAccount.clear();
   entrust_->StockAccount.clear();
@@ -177,15 +196,11 @@ void TfrmRiMo_ETFUStockEntrust::SetOrderKind() {
 }
 
 void TfrmRiMo_ETFUStockEntrust::hedfStockCodeValidate(TComponent*, bool& Accept) {
-  // A new ETF code withdraws the component and the amount of the one before.
-  etfAccepted_ = false;
-  componentAccepted_ = false;
   ChooseStockCode(this, hedfStockCode);
   SetOrderKind();
   Accept = !rt::Trim(hedfStockCode->Text()).empty() && CheckEtfCode();
-  etfAccepted_ = Accept;
   hedStockCode->SetText("");
-  hedEntrustNum->SetText("0");
+  ClearAmount();
   lbMaxBuyNum->SetCaption("");
   hcmbBs->SetText("");
   if (Accept) {
@@ -233,29 +248,29 @@ bool TfrmRiMo_ETFUStockEntrust::CheckEtfCode() {
 }
 
 void TfrmRiMo_ETFUStockEntrust::hcmbBsValidate(TComponent*, bool&) {
-  componentAccepted_ = false;
   hedStockCode->SetText("");
-  hedEntrustNum->SetText("0");
+  ClearAmount();
   lbMaxBuyNum->SetCaption("");
 }
 
 // ---- the component stock and its amount
 
 void TfrmRiMo_ETFUStockEntrust::hedStockCodeValidate(TComponent*, bool& Accept) {
-  // A new component withdraws the amount accepted for the one before.
-  componentAccepted_ = false;
-  // A component is one of the ETF accepted now, for the client accepted now.
-  const bool ofOrder = ClientAccepted() && EtfAccepted();
-  if (ofOrder) {
-    ChooseStockCode(this, hedStockCode);
-    SetOrderKind();
-  }
-  Accept = ofOrder && !rt::Trim(hedStockCode->Text()).empty() && LoadMaxAmount(FirstChar(hcmbBs->Value()));
+  // The chooser needs no client.
+  ChooseStockCode(this, hedStockCode);
+  SetOrderKind();
+  // The rest is of the ETF code accepted now, for the client accepted now,
+  // and for the registration or cancellation the combo shows now (a choice
+  // not confirmed yet is the one the component is checked for). Out of that
+  // order the component is refused without a word.
+  Accept = !rt::Trim(hedStockCode->Text()).empty() && etfInput_->AcceptedNow() && kindInput_->Accept() &&
+           LoadMaxAmount(FirstChar(hcmbBs->Value()));
   // The package's reset of the two edits keeps what they hold for OK: the
-  // component stays, and the amount is checked again against the new maximum.
+  // component stays, and the amount (accepted after the component) is
+  // confirmed again for the new maximum.
+  const bool cleared = AmountCleared();
   hedEntrustNum->SetText(hedEntrustNum->Text());
-  componentAccepted_ = Accept;
-  componentKind_ = FirstChar(hcmbBs->Value());
+  if (cleared) clearedAmount_ = hedEntrustNum->Revision();
   if (Accept) btnOk->SetEnabled(true);
 }
 
@@ -329,36 +344,27 @@ void TfrmRiMo_ETFUStockEntrust::hedEntrustNumValidate(TComponent*, bool& Accept)
 
 bool TfrmRiMo_ETFUStockEntrust::ClientAccepted() const { return flow_ && flow_->ClientAccepted(); }
 
-bool TfrmRiMo_ETFUStockEntrust::EtfAccepted() const { return etfAccepted_ && hedfStockCode->Valid(); }
+bool TfrmRiMo_ETFUStockEntrust::EtfAccepted() const { return etfInput_ && etfInput_->AcceptedNow(); }
 
-bool TfrmRiMo_ETFUStockEntrust::ComponentAccepted() const {
-  return ClientAccepted() && EtfAccepted() && componentAccepted_ && hedStockCode->Valid() &&
-         FirstChar(hcmbBs->Value()) == componentKind_;
-}
+bool TfrmRiMo_ETFUStockEntrust::ComponentAccepted() const { return componentInput_ && componentInput_->AcceptedNow(); }
 
-bool TfrmRiMo_ETFUStockEntrust::AmountAccepted() const { return ComponentAccepted() && hedEntrustNum->Valid(); }
-
-TWinControl* TfrmRiMo_ETFUStockEntrust::FirstNotAccepted() const {
-  if (!ClientAccepted()) return sedAccount;
-  if (!EtfAccepted()) return hedfStockCode;
-  if (!ComponentAccepted()) return hedStockCode;
-  if (!AmountAccepted()) return hedEntrustNum;
-  return nullptr;
-}
+bool TfrmRiMo_ETFUStockEntrust::AmountAccepted() const { return amountInput_ && amountInput_->AcceptedNow(); }
 
 // ---- the order
 
 void TfrmRiMo_ETFUStockEntrust::btnOkClick(TComponent*) {
-  // Only what is accepted now goes out: without a client, an ETF, a component
-  // or an amount accepted there is no order of the operator's to send, and
-  // nothing typed is lost; the first input to accept takes the focus. The
-  // click leaves the amount edit, which checks an amount typed for the
-  // component accepted now (the "0" a new component leaves there is none).
-  if (ComponentAccepted() && rt::StrToIntDef(rt::Trim(hedEntrustNum->Text()), 0) != 0) hedEntrustNum->Confirm();
-  if (TWinControl* missing = FirstNotAccepted()) {
-    if (missing->CanFocus()) missing->SetFocus();
+  if (!flow_) return;
+  // Only what is accepted now goes out. An input typed or chosen and not
+  // confirmed is confirmed now, in the chain's order, as leaving it would;
+  // without every input accepted there is no order of the operator's to
+  // send, nothing typed is lost and the first input not accepted takes the
+  // focus. The "0" the window leaves in the amount is no amount typed.
+  if (!Inputs.Confirm({componentInput_})) return;
+  if (AmountCleared() && !AmountAccepted()) {
+    if (hedEntrustNum->CanFocus()) hedEntrustNum->SetFocus();
     return;
   }
+  if (!Inputs.Confirm({amountInput_})) return;
   TEntrust& e = *entrust_;
   const std::string etfCode = rt::Trim(hedfStockCode->Text());
   const std::string bs = CharText(FirstChar(hcmbBs->Value()));

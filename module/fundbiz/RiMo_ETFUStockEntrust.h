@@ -65,11 +65,11 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   TAccountFlow* Flow() const { return flow_.get(); }
   const TQPassResult& PassResult() const { return passResult_; }
   std::int64_t MaxAmount() const { return maxAmount_; }
-  // What the window has accepted now; OK sends the order only with all of it:
-  // the client its account flow accepted, the ETF code accepted since that
-  // account, the component accepted for that ETF and client (and for the
-  // registration or cancellation chosen then), and the amount validated since
-  // that component.
+  // What the window has accepted now (its inputs of the chain,
+  // TBusiForm::Inputs): the client its account flow accepted, the ETF code
+  // accepted after that client, the registration or cancellation chosen for
+  // that code, the component accepted for them and the amount validated after
+  // that component. OK sends the order only with all of it.
   bool ClientAccepted() const;
   bool EtfAccepted() const;
   bool ComponentAccepted() const;
@@ -101,8 +101,11 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   void ClearWindow();
   void ShowClient();
   void SetOrderKind();
-  // The first input whose value is not accepted now, or null.
-  TWinControl* FirstNotAccepted() const;
+  void DeclareInputs();
+  // The amount edit := "0", the window's empty amount.
+  void ClearAmount();
+  // The amount edit shows the "0" the window left there, not one typed.
+  bool AmountCleared() const;
 
   std::unique_ptr<TSysConfigList> config_;
   std::unique_ptr<TEntrust> entrust_;
@@ -112,7 +115,11 @@ class TfrmRiMo_ETFUStockEntrust : public TBusiForm {
   std::unique_ptr<TAccountFlow> flow_;
   TQPassResult passResult_;
   std::int64_t maxAmount_ = 0;
-  bool etfAccepted_ = false;
-  bool componentAccepted_ = false;
-  char componentKind_ = '\0';  // registration or cancellation of the accepted component
+  std::uint64_t clearedAmount_ = 0;  // the amount edit's revision when the window emptied it
+
+  TAcceptedInput* accountInput_ = nullptr;
+  TAcceptedInput* etfInput_ = nullptr;
+  TAcceptedInput* kindInput_ = nullptr;
+  TAcceptedInput* componentInput_ = nullptr;
+  TAcceptedInput* amountInput_ = nullptr;
 };

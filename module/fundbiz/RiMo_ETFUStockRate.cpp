@@ -139,14 +139,9 @@ void TfrmRiMo_ETFUStockInfoRate::qdbtnUpDateClick(TComponent*) {
   // Four decimals, as the edit takes them.
   const std::string shownRate = rt::FormatFloat("0.0000", record->fare_rate);
   d.edtRate->SetText(shownRate);
-  if (d.ShowModal() != mrOk) return;
-
-  // The rate edit's own rules (a number of 0 to 1 with at most four decimals)
-  // hold for what is saved, however the dialog was left.
-  if (rt::Trim(d.edtRate->Text()).empty() || !d.edtRate->PassesOwnChecks()) {
-    MsgBox("费用比例必须是0到1之间的数,最多4位小数!", "提示", MB_ICONEXCLAMATION);
-    return;
-  }
+  // The change goes out only with the rate the dialog accepted now (a number
+  // of 0 to 1 with at most four decimals), however the dialog was left.
+  if (d.ShowModal() != mrOk || !d.ConfirmRate()) return;
   const double old = record->fare_rate;
   // A rate left as shown is the rate as it was, not its four-decimal picture
   // (0.00125 is shown as 0.0013).

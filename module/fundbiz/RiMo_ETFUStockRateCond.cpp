@@ -69,7 +69,17 @@ void TfrmRiMo_ETFUStockRateCond::FormCreate(TComponent*) {
       TAccountFlowParts{window_, qdIDedt, fund_.get(), client_.get(), config_.get(), nullptr, nullptr, nullptr,
                         nullptr},
       FilterFlowOptions());
+  DeclareInputs();
   LoadTradeCentres();
+}
+
+void TfrmRiMo_ETFUStockRateCond::DeclareInputs() {
+  const TInputOptions mayStayEmpty{.Optional = true};
+  account_ = Inputs.Declare(qdIDedt, {}, {.ByValidation = false, .Optional = true});
+  filterInputs_ = {account_};
+  for (TQd08Validating* c : std::initializer_list<TQd08Validating*>{
+           edtFStockCode, edtCompStock, edtBeginAmount, edtEndAmount, hccbEnBranchNo, hccbEnStatus})
+    filterInputs_.push_back(Inputs.Declare(c, {}, mayStayEmpty));
 }
 
 void TfrmRiMo_ETFUStockRateCond::LoadTradeCentres() {
@@ -123,17 +133,28 @@ void TfrmRiMo_ETFUStockRateCond::qdIDedtValidate(TComponent*, bool&) {
 
 void TfrmRiMo_ETFUStockRateCond::qdIDedtSubAccountValidate(TComponent*, bool& Accept) {
   Accept = false;
+  account_->Withdraw();
   // An empty edit (left empty, or emptied for an account not found) settles
   // on no account.
   const bool noAccount = rt::Trim(qdIDedt->Text()).empty();
   if (!noAccount && !flow_->SettleSubAccount()) return;
   Accept = true;
+  // The filter's account is the one located for what the edit shows now.
+  account_->Accept();
   // An account decides the node: the trade centre and branches do not apply.
   hcmbTradeCenter->SetEnabled(noAccount);
   hccbEnBranchNo->SetEnabled(noAccount);
 }
 
 void TfrmRiMo_ETFUStockRateCond::btnOKClick(TComponent*) {
+  // The filter takes only what the dialog accepted now: an input typed or
+  // chosen and not confirmed is confirmed first, as leaving it would (an
+  // account is located, a code goes through the chooser); one refused keeps
+  // the dialog open with the focus on it.
+  if (!Inputs.Confirm(filterInputs_)) {
+    SetModalResult(mrNone);
+    return;
+  }
   RiMo_ETFUStockRate::TRateFilter& f = window_->Filter;
   f.FundAccount.clear();
   f.StockAccount.clear();

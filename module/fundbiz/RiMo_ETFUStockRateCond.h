@@ -3,10 +3,13 @@
 // into it (located through the shared account flow) decides the client's node
 // and disables the trade-centre and branch filters; otherwise the trade centre
 // (110131) and its branches filter the list. OK writes the filter into the
-// fee-rate window that owns the dialog.
+// fee-rate window that owns the dialog, only with every input of the dialog
+// accepted now (Inputs); otherwise the dialog stays open.
 #include <memory>
+#include <vector>
 
 #include "forms/form.h"
+#include "frame/acceptance.h"
 #include "frame/windowguard.h"
 #include "forms/stdctrls.h"
 #include "fundbiz/accountflow.h"
@@ -50,12 +53,23 @@ class TfrmRiMo_ETFUStockRateCond : public TCustomForm {
   TQd08BitBtn* btnOK = nullptr;
   TQd08BitBtn* btnCancle = nullptr;
 
+  // What the dialog's inputs have had accepted: the account (whose client the
+  // location found; left empty, no account), the ETF code (with its exchange
+  // type from the chooser), the component, the amounts and the two lists,
+  // each of which may stay empty. OK confirms what was typed or chosen and
+  // not confirmed, as leaving it would.
+  TAcceptChain Inputs;
+  std::vector<TAcceptedInput*> FilterInputs() const { return filterInputs_; }
+
  private:
   void LoadTradeCentres();
+  void DeclareInputs();
 
   TfrmRiMo_ETFUStockInfoRate* window_ = nullptr;
   std::unique_ptr<TFund> fund_;
   std::unique_ptr<TClientInfo> client_;
   std::unique_ptr<TSysConfigList> config_;
   std::unique_ptr<TAccountFlow> flow_;
+  TAcceptedInput* account_ = nullptr;
+  std::vector<TAcceptedInput*> filterInputs_;
 };

@@ -131,6 +131,22 @@ std::string TfrmRiMo_ETFUStockReport::CodeExchangeType() const {
   return rt::Trim(hedFStockCode->Text()) == codeOfExchangeType_ ? codeExchangeType_ : std::string();
 }
 
+void TfrmRiMo_ETFUStockReport::DeclareInputs() {
+  // No trade centre chosen is node 0, the operator's own. The branches and
+  // the export condition left empty are confirmed too: their validation
+  // ticks every item. The agency code and the folder may stay empty.
+  tradeCentreInput_ = Inputs.Declare(hcmbTradeCenter, {}, {.ByValidation = false, .Optional = true});
+  branchInput_ = Inputs.Declare(hccmbBranchNo, {tradeCentreInput_}, {.EmptyIsInput = true});
+  codeInput_ = Inputs.Declare(hedFStockCode, {tradeCentreInput_}, {.EmptyIsInput = true});
+  conditionInput_ = Inputs.Declare(hccbOutCondition, {}, {.EmptyIsInput = true});
+  agencyInput_ = Inputs.Declare(hedcompanyno, {}, {.Optional = true});
+  folderInput_ = Inputs.Declare(hedOutPath, {}, {.Optional = true});
+}
+
+std::vector<TAcceptedInput*> TfrmRiMo_ETFUStockReport::RunInputs() const {
+  return {branchInput_, codeInput_, conditionInput_, agencyInput_, folderInput_};
+}
+
 void TfrmRiMo_ETFUStockReport::InitBizForm() {
   TBusiForm::InitBizForm();
   ResetFields();
@@ -156,6 +172,7 @@ void TfrmRiMo_ETFUStockReport::InitBizForm() {
   pbDo->Min = 0;
   pbDo->Max = 0;
   pbDo->Position = 0;
+  DeclareInputs();
 }
 
 void TfrmRiMo_ETFUStockReport::OnActivatePage() {
@@ -168,6 +185,7 @@ void TfrmRiMo_ETFUStockReport::hcmbTradeCenterChange(TComponent*) {
   // the holders are asked there too.
   hccmbBranchNo->ClearItems();
   TBranchService::FillBranchItems(GetBranchList(), hccmbBranchNo->Items, kHolderNode, 8888);
+  if (tradeCentreInput_) tradeCentreInput_->Accept();
 }
 
 void TfrmRiMo_ETFUStockReport::hccmbBranchNoValidate(TComponent*, bool& Accept) {
@@ -209,6 +227,18 @@ void TfrmRiMo_ETFUStockReport::SpeedButton1Click(TComponent*) {
 }
 
 void TfrmRiMo_ETFUStockReport::QdBitBtn1Click(TComponent*) {
+  // A run carries only what is accepted now: an input typed or chosen and not
+  // confirmed is confirmed first, in the chain's order, as leaving it would
+  // (the code's exchange type is asked for then); a refusal ends the click
+  // there, with the focus on that input.
+  if (!Inputs.Confirm(RunInputs())) return;
+  // The agency code names part of a file: one that would name another folder
+  // is refused as the edit's own rules refuse an input, without a word.
+  const std::string fileName = ExportFileName(hedOutPath->Text(), hedcompanyno->Text(), CurrentDateInt());
+  if (fileName.empty()) {
+    if (hedcompanyno->CanFocus()) hedcompanyno->SetFocus();
+    return;
+  }
   try {
     ResetFields();
     SetField("exchange_type", CodeExchangeType());
@@ -220,12 +250,7 @@ void TfrmRiMo_ETFUStockReport::QdBitBtn1Click(TComponent*) {
       MsgBox("非网下股票认购申报日,不允许做网下股票认购申报!", kError, MB_ICONHAND);
       return;
     }
-    fileName_ = ExportFileName(hedOutPath->Text(), hedcompanyno->Text(), CurrentDateInt());
-    if (fileName_.empty()) {
-      MsgBox("代销机构代码不能含有路径字符:" + hedcompanyno->Text(), kError, MB_ICONHAND);
-      if (hedcompanyno->CanFocus()) hedcompanyno->SetFocus();
-      return;
-    }
+    fileName_ = fileName;
     // A file that cannot be made shows as missing when the rows are written.
     if (!sys::FileExists(fileName_)) CreateDbfFile(fileName_);
     if (!LoadRows()) return;

@@ -87,6 +87,11 @@ class TfrmRiMo_ETFUStockReport : public TBusiForm {
   // The exchange type kept with the code (one character): empty until the
   // code was validated, and for a code typed since.
   std::string CodeExchangeType() const;
+  // The inputs an export run carries, in the window's chain (TBusiForm::
+  // Inputs): the trade centre, then the branches and the code asked for on
+  // it; the export condition, the agency code and the folder. A run goes out
+  // only with all of them accepted now.
+  std::vector<TAcceptedInput*> RunInputs() const;
   std::int32_t StockMin() const { return stockMin_; }
   std::int32_t StockMax() const { return stockMax_; }
 
@@ -113,6 +118,7 @@ class TfrmRiMo_ETFUStockReport : public TBusiForm {
   // with what the row itself holds; nothing is posted.
   void CheckWritable(class TQdDBF& dbf, const TETFUStockInfo& row, int recordNo);
   void WriteRecords(class TQdDBF& dbf, const TETFUStockInfo& row, int& recordNo, int& written);
+  void DeclareInputs();
 
   TMyList<TETFUStockInfo> rows_;
   int rowCount_ = 0;
@@ -126,4 +132,11 @@ class TfrmRiMo_ETFUStockReport : public TBusiForm {
   bool errorPrompts_ = true;
   bool cancelled_ = false;
   RiMo_ETFUStockReport::TRegisteredRow registered_;
+
+  TAcceptedInput* tradeCentreInput_ = nullptr;
+  TAcceptedInput* branchInput_ = nullptr;
+  TAcceptedInput* codeInput_ = nullptr;
+  TAcceptedInput* conditionInput_ = nullptr;
+  TAcceptedInput* agencyInput_ = nullptr;
+  TAcceptedInput* folderInput_ = nullptr;
 };

@@ -185,11 +185,14 @@ rt::Variant TCheckBox::GetProperty(const std::string& n) const {
 
 void TButton::Click() {
   if (!Enabled()) return;
+  TCustomForm* f = ModalResult != mrNone ? ParentForm() : nullptr;
+  // As in the form library, the result goes to the modal form before the
+  // click's handler runs, so that the handler can take it back (a dialog that
+  // refuses to close). A form that takes no input now (its window waits)
+  // takes no result from a click either: the click goes to its handler's
+  // guard alone, which refuses it or holds it for later.
+  if (f && f->IsModal() && TakesInput()) f->SetModalResult(ModalResult);
   TControl::Click();
-  if (ModalResult != mrNone && !Destroying()) {
-    TCustomForm* f = ParentForm();
-    if (f && f->IsModal()) f->SetModalResult(ModalResult);
-  }
 }
 
 bool TButton::SetProperty(const std::string& n, const TPropValue& v) {

@@ -131,7 +131,9 @@ class TButton : public TWinControl {
   using TWinControl::TWinControl;
   const char* ClassName() const override { return "TButton"; }
   // Esc presses the Cancel button, Enter the Default button; a button with a
-  // modal result gives it to its modal form.
+  // modal result gives it to its modal form before its OnClick runs (which
+  // may set the form's result back to mrNone), unless the form takes no input
+  // now (TakesInput).
   bool Cancel = false;
   bool Default = false;
   int ModalResult = mrNone;

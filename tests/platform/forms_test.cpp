@@ -102,6 +102,48 @@ TEST(Components, DestroyHooksRunWhileTheFormIsWhole) {
   EXPECT_EQ(order, (std::vector<std::string>{"form", "child"}));
 }
 
+// A dialog whose guard takes no input while `waiting` (its window waits).
+class GuardedDialog : public TCustomForm {
+ public:
+  using TCustomForm::TCustomForm;
+  THandlerGuard* HandlerGuard() override { return &guard; }
+  struct Guard : THandlerGuard {
+    bool waiting = false;
+    bool EnterHandler(TComponent*, THandlerKind) override { return !waiting; }
+    void LeaveHandler() override {}
+    bool TakesInput(const TControl*) override { return !waiting; }
+  } guard;
+};
+
+// A button gives its modal result before its click handler runs, which may
+// take it back (a dialog that refuses to close); while its form takes no
+// input the click gives no result.
+TEST_F(UIFixture, AButtonsModalResultComesBeforeItsHandlerAndNotWhileItsFormWaits) {
+  GuardedDialog dlg(nullptr);
+  auto* ok = new TButton(&dlg);
+  ok->SetParent(&dlg);
+  ok->ModalResult = mrOk;
+  bool refuse = true;
+  int seenByHandler = mrNone;
+  ok->OnClick = [&](TComponent*) {
+    seenByHandler = dlg.ModalResult();
+    if (refuse) dlg.SetModalResult(mrNone);
+  };
+  ui.OnModal("", [&](TCustomForm&) {
+    ok->Click();
+    EXPECT_EQ(seenByHandler, mrOk);
+    EXPECT_EQ(dlg.ModalResult(), mrNone);  // taken back: the dialog stays
+    dlg.guard.waiting = true;
+    refuse = false;
+    ok->Click();
+    EXPECT_EQ(dlg.ModalResult(), mrNone);  // not taken while it waits
+    dlg.guard.waiting = false;
+    ok->Click();
+    return mrNone;
+  });
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
+}
+
 TEST_F(UIFixture, ModalFormsAndBoxesGoThroughTheDriver) {
   TCustomForm dlg(nullptr);
   auto* ok = new TButton(&dlg);

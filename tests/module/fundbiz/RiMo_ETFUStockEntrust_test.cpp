@@ -397,37 +397,47 @@ TEST_F(Subscribe, OKChecksAnAmountKeptFromTheComponentBefore) {
   EXPECT_EQ(t.backend.Count(250211), 0);
 }
 
+// What the window accepted now, as the operator enters it.
+struct Entered : Subscribe {
+  void TestBody() override {}
+  bool Etf() {
+    AnswerEtf();
+    return EnterEtf();
+  }
+  bool Component(std::int64_t enable = 5000) {
+    AnswerComponent(enable);
+    return EnterComponent();
+  }
+  bool Amount(const std::string& amount = "100") { return th::Enter(w, "hedEntrustNum", amount); }
+  // A client, an ETF, a component and an amount accepted.
+  void Ready() {
+    ASSERT_TRUE(EnterClient());
+    ASSERT_TRUE(Etf());
+    ASSERT_TRUE(Component());
+    ASSERT_TRUE(Amount());
+  }
+  void RefuseClients() {
+    client.accountStatus = "1";
+    af::AnswerClient(t.backend, client);
+  }
+  void AnswerOrder() {
+    t.backend.On(250211, Reply::Rows(RowsOf({"entrust_no", "entrust_bs", "entrust_amount", "entrust_time"},
+                                            {{4711, "1", 100, 150501}})));
+  }
+};
+
 // OK sends the order only for what the window accepted now: the client, the
-// ETF code since that client, the component for that ETF and the amount since
-// that component.
+// ETF code after that client, the registration or cancellation chosen for it,
+// the component for them and the amount after that component. An input typed
+// or chosen and not confirmed is confirmed when OK is clicked, as leaving it
+// would.
 TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
-  struct Window : Subscribe {
-    void TestBody() override {}
-    void Etf() {
-      AnswerEtf();
-      EnterEtf();
-    }
-    bool Component() {
-      AnswerComponent(5000);
-      return EnterComponent();
-    }
-    bool Amount(const std::string& amount = "100") { return th::Enter(w, "hedEntrustNum", amount); }
-    // A client, an ETF, a component and an amount accepted.
-    void Ready() {
-      ASSERT_TRUE(EnterClient());
-      Etf();
-      ASSERT_TRUE(Component());
-      ASSERT_TRUE(Amount());
-    }
-    void RefuseClients() {
-      client.accountStatus = "1";
-      af::AnswerClient(t.backend, client);
-    }
-  };
+  using Window = Entered;
   struct Case {
     const char* sequence;
     std::function<void(Window&)> steps;
     bool sent;
+    const char* component = "000001";
   };
   const std::vector<Case> cases = {
       {"client, ETF, component and amount accepted", [](Window& x) { x.Ready(); }, true},
@@ -452,6 +462,13 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
          x.Amount();
        },
        false},
+      // OK confirms the account typed over: the new client empties the codes.
+      {"an accepted client whose account is typed over",
+       [](Window& x) {
+         x.Ready();
+         th::Type(x.w, "sedAccount", "10002");
+       },
+       false},
       {"a refused ETF code",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
@@ -459,6 +476,14 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
          ASSERT_FALSE(x.EnterEtf());
          EXPECT_FALSE(x.Component());
          x.Amount();
+       },
+       false},
+      // OK confirms the ETF code typed over: a new code empties the component.
+      {"the ETF code typed over and not confirmed",
+       [](Window& x) {
+         x.Ready();
+         x.AnswerEtf();
+         th::Type(x.w, "hedfStockCode", "159901");
        },
        false},
       {"a refused component after an accepted one",
@@ -475,6 +500,17 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
          EXPECT_FALSE(x.w->AmountAccepted());
        },
        true},
+      // OK confirms the component typed over, then the amount for it.
+      {"another component typed and not confirmed",
+       [](Window& x) {
+         x.Ready();
+         x.t.backend.On(112127, Reply::Rows(RowsOf({"component_code"}, {{"000002"}})));
+         x.t.backend.On(250002, Reply::Rows(RowsOf({"exchange_type", "stock_account", "stock_code", "stock_name",
+                                                    "enable_amount", "store_unit"},
+                                                   {{"2", "0012345678", "000002", "万科A", 5000, 1}})));
+         th::Type(x.w, "hedStockCode", "000002");
+       },
+       true, "000002"},
       {"an amount typed and OK clicked at once (the click leaves the edit)",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
@@ -483,6 +519,14 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
          th::Type(x.w, "hedEntrustNum", "100");
        },
        true},
+      {"the amount the window left",
+       [](Window& x) {
+         ASSERT_TRUE(x.EnterClient());
+         x.Etf();
+         ASSERT_TRUE(x.Component());
+         EXPECT_EQ(th::Text(x.w, "hedEntrustNum"), "0");
+       },
+       false},
       {"a new component, then its amount",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
@@ -493,6 +537,8 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
          ASSERT_TRUE(x.Amount());
        },
        true},
+      // OK confirms the choice as leaving the combo would: the component and
+      // the amount are emptied for the new choice.
       {"a cancellation chosen after a registration's component",
        [](Window& x) {
          x.Ready();
@@ -506,22 +552,116 @@ TEST(SubscribeAccepted, OKSendsOnlyWhatIsAcceptedNow) {
     c.steps(*x);
     if (::testing::Test::HasFatalFailure()) return;
     x->t.ui.Clear();
-    x->t.backend.On(250211, Reply::Rows(RowsOf({"entrust_no", "entrust_bs", "entrust_amount", "entrust_time"},
-                                               {{4711, "1", 100, 150501}})));
+    x->AnswerOrder();
     th::Click(x->w, "btnOk");
     if (c.sent) {
       ASSERT_EQ(x->t.backend.Count(250211), 1);
       const host::Request& order = x->t.backend.Last(250211);
       EXPECT_EQ(order.Str("fund_account"), "10001");
       EXPECT_EQ(order.Str("stock_code"), "159901");
-      EXPECT_EQ(order.Str("component_code"), "000001");
+      EXPECT_EQ(order.Str("component_code"), c.component);
       EXPECT_EQ(order.Str("entrust_amount"), "100");
+      EXPECT_EQ(order.Str("entrust_bs"), "1");
     } else {
       EXPECT_EQ(x->t.backend.Count(250211), 0);
-      EXPECT_TRUE(x->t.ui.dialogs.empty());
+      // Nothing is said and nothing typed is lost: the window waits for what
+      // it lacks.
+      EXPECT_TRUE(x->t.ui.dialogs.empty()) << x->t.ui.Texts().front();
       EXPECT_EQ(x->w->hlbEntrustList->Items.Count(), 0);
     }
   }
+}
+
+// A component typed before any client still goes through the chooser, which
+// needs no client; the component check and the client's shares wait for a
+// client and an ETF code accepted now, and the refusal says nothing.
+TEST_F(Subscribe, AComponentBeforeAnyClientGoesThroughTheChooserOnly) {
+  AnswerComponent(5000);
+  EXPECT_FALSE(EnterComponent());
+  EXPECT_EQ(t.backend.Count(112029), 1);
+  EXPECT_EQ(t.backend.Count(112127) + t.backend.Count(250002) + t.backend.Count(250105), 0);
+  EXPECT_TRUE(t.ui.dialogs.empty());
+  EXPECT_EQ(th::Text(w, "hedStockCode"), "000001");
+}
+
+// A refused component leaves what was accepted before it as it is: OK sends
+// once the component is entered again.
+TEST_F(Subscribe, ARefusedComponentKeepsTheClientAndTheEtf) {
+  ASSERT_TRUE(EnterClient());
+  AnswerEtf();
+  ASSERT_TRUE(EnterEtf());
+  AnswerComponent(5000, false);
+  EXPECT_FALSE(EnterComponent());
+  EXPECT_EQ(th::Text(w, "hedfStockCode"), "159901");
+  EXPECT_EQ(th::Text(w, "lbStockName"), "深证ETF");
+  EXPECT_EQ(th::Text(w, "lbClientName"), "张三");
+  EXPECT_TRUE(w->EtfAccepted());
+  AnswerComponent(5000);
+  ASSERT_TRUE(EnterComponent());
+  ASSERT_TRUE(th::Enter(w, "hedEntrustNum", "100"));
+  t.backend.On(250211, Reply::Rows(RowsOf({"entrust_no"}, {{1}})));
+  th::Click(w, "btnOk");
+  EXPECT_EQ(t.backend.Count(250211), 1);
+}
+
+// While the component's query waits, what the operator types or chooses is
+// not taken: the order goes out with what the component was accepted for.
+TEST(SubscribeWaits, WhatIsEnteredWhileTheComponentWaitsIsNotTaken) {
+  Entered x;
+  ASSERT_TRUE(x.EnterClient());
+  ASSERT_TRUE(x.Etf());
+  x.t.backend.On(112127, Reply::Rows(RowsOf({"component_code"}, {{"000001"}})));
+  host::Reply late = Reply::Rows(RowsOf({"exchange_type", "stock_account", "stock_code", "stock_name",
+                                         "enable_amount", "store_unit"},
+                                        {{"2", "0012345678", "000001", "平安银行", 5000, 1}}));
+  late.lateAttempts = 1;
+  x.t.backend.On(250002, late);
+  x.t.Later([&] {
+    th::Type(x.w, "hedfStockCode", "510050");
+    th::Type(x.w, "sedAccount", "10002");
+    th::Choose(x.w, "hcmbBs", 1);
+    th::Type(x.w, "hedEntrustNum", "999");
+  });
+  ASSERT_TRUE(x.EnterComponent());
+  EXPECT_EQ(th::Text(x.w, "hedfStockCode"), "159901");
+  EXPECT_EQ(th::Text(x.w, "sedAccount"), "10001");
+  EXPECT_EQ(x.w->hcmbBs->Value(), "1");
+  EXPECT_EQ(th::Text(x.w, "hedEntrustNum"), "0");
+  ASSERT_TRUE(x.Amount());
+  x.AnswerOrder();
+  th::Click(x.w, "btnOk");
+  ASSERT_EQ(x.t.backend.Count(250211), 1);
+  const host::Request& order = x.t.backend.Last(250211);
+  EXPECT_EQ(order.Str("fund_account"), "10001");
+  EXPECT_EQ(order.Str("stock_code"), "159901");
+  EXPECT_EQ(order.Str("entrust_bs"), "1");
+  EXPECT_EQ(order.Str("entrust_amount"), "100");
+}
+
+// Cancel closes this window whatever is entered: pressed while OK's order
+// waits, it closes it once the order is done, once however often it was
+// pressed; a second OK meanwhile is refused and sends nothing more.
+TEST(SubscribeWaits, CancelDuringTheOrderClosesOnceAfterIt) {
+  Entered x;
+  x.Ready();
+  bool destroyed = false;
+  x.w->OnDestroy = [&](TComponent*) { destroyed = true; };
+  host::Reply late = Reply::Rows(RowsOf({"entrust_no"}, {{77}}));
+  late.lateAttempts = 1;
+  x.t.backend.On(250211, late);
+  x.t.Later([&] {
+    th::Click(x.w, "btnOk");
+    th::Click(x.w, "QdBitBtn2");
+    th::Click(x.w, "QdBitBtn2");
+    EXPECT_FALSE(destroyed);
+  });
+  th::Click(x.w, "btnOk");
+  x.t.Pump();
+  x.t.Pump();
+  EXPECT_EQ(x.t.backend.Count(250211), 1);
+  EXPECT_EQ(x.t.ui.Texts(), std::vector<std::string>{"当前窗口正在等待上一笔请求的应答,请稍后再试!"});
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(x.t.Layout(kMenu)->bizFormClosedCalls, 1);
 }
 
 }  // namespace

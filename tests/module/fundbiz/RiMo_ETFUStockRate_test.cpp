@@ -358,6 +358,10 @@ TEST_F(FeeRate, AFailedOrCancelledChangeKeepsTheOldRate) {
   EXPECT_EQ(t.backend.Count(250214), 1);
 }
 
+// The rate dialog's OK confirms the rate typed: one outside 0..1 or with more
+// than four decimals (or none) keeps the dialog open, as typed, with the
+// focus on it, and says nothing; a dialog left with OK some other way (a
+// driver's OK) saves only a rate its edit takes.
 TEST_F(FeeRate, TheRateDialogTakesRatesFromZeroToOneWithFourDecimals) {
   Load(1);
   w->lvShowInfo->SelectItem(0);
@@ -367,19 +371,25 @@ TEST_F(FeeRate, TheRateDialogTakesRatesFromZeroToOneWithFourDecimals) {
   } cases[] = {{"0", true}, {"1", true}, {"0.1234", true}, {"0.12345", false}, {"1.5", false}, {"-0.1", false},
                {"abc", false}, {"", false}};
   for (const Case& c : cases) {
-    t.ui.Clear();
-    t.backend.Clear();
-    t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [&](TCustomForm& f) {
-      th::Type(&f, "edtRate", c.rate);
-      if (*c.rate) {
-        EXPECT_EQ(th::Validate(&f, "edtRate"), c.valid) << c.rate;
-      }
-      return mrOk;  // however the dialog was left
-    });
-    th::Click(w, "qdbtnUpDate");
-    EXPECT_EQ(t.backend.Count(250214), c.valid ? 1 : 0) << c.rate;
-    if (!c.valid) {
-      EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"费用比例必须是0到1之间的数,最多4位小数!"}) << c.rate;
+    for (bool button : {true, false}) {
+      SCOPED_TRACE(std::string(c.rate) + (button ? " OK clicked" : " a driver's OK"));
+      t.ui.Clear();
+      t.backend.Clear();
+      t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [&](TCustomForm& f) {
+        auto& d = dynamic_cast<TfrmRiMo_ETFSetUStockRate&>(f);
+        th::Type(&f, "edtRate", c.rate);
+        if (!button) return mrOk;
+        th::Click(&f, "btnOK");
+        EXPECT_EQ(f.ModalResult(), c.valid ? mrOk : mrNone);
+        if (!c.valid) {
+          EXPECT_TRUE(d.edtRate->Focused());
+          EXPECT_EQ(d.edtRate->Text(), c.rate);
+        }
+        return mrNone;
+      });
+      th::Click(w, "qdbtnUpDate");
+      EXPECT_EQ(t.backend.Count(250214), c.valid ? 1 : 0);
+      EXPECT_EQ(t.ui.Texts(), c.valid ? std::vector<std::string>{"认购费用比例修改成功！"} : std::vector<std::string>{});
     }
   }
 }
@@ -401,6 +411,164 @@ TEST_F(FeeRate, CloseClosesTheWindow) {
   t.Pump();
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
+}
+
+// The filter dialog writes only what it accepted now: an input typed or
+// chosen and not confirmed is confirmed when OK is clicked, as leaving it
+// would; one refused, or an account whose fund account is yet to be chosen,
+// keeps the dialog open with the focus on it and loads nothing.
+TEST(FeeRateAccepted, TheFilterCarriesOnlyWhatTheDialogAcceptedNow) {
+  struct Window : FeeRate {
+    void TestBody() override {}
+  };
+  struct Case {
+    const char* sequence;
+    std::function<void(Window&, TfrmRiMo_ETFUStockRateCond&)> steps;
+    bool loads;
+    const char* fundAccount = "";
+    const char* exchangeType = "";  // the code's, from the chooser
+    const char* focused = "";
+  };
+  const std::vector<Case> cases = {
+      {"an account entered",
+       [](Window&, TfrmRiMo_ETFUStockRateCond& d) { EXPECT_TRUE(th::Enter(&d, "qdIDedt", "10001")); }, true,
+       "10001"},
+      {"an account typed and not confirmed: OK locates it",
+       [](Window&, TfrmRiMo_ETFUStockRateCond& d) { th::Type(&d, "qdIDedt", "10001"); }, true, "10001"},
+      {"an account entered, then another typed over it",
+       [](Window& x, TfrmRiMo_ETFUStockRateCond& d) {
+         EXPECT_TRUE(th::Enter(&d, "qdIDedt", "10001"));
+         af::Client other;
+         other.fundAccount = "10002";
+         other.sysnode = 5;
+         af::AnswerClient(x.t.backend, other);
+         th::Type(&d, "qdIDedt", "10002");
+       },
+       true, "10002"},
+      {"a client id whose fund account is yet to be chosen",
+       [](Window& x, TfrmRiMo_ETFUStockRateCond& d) {
+         af::Client two;
+         two.fundAccounts = {"10001", "10002"};
+         af::AnswerClient(x.t.backend, two);
+         d.qdIDedt->SetInputKind(5);
+         th::Enter(&d, "qdIDedt", "C001");
+       },
+       false, "", "", "qdIDedt"},
+      {"the ETF code typed and not confirmed: OK asks the chooser",
+       [](Window& x, TfrmRiMo_ETFUStockRateCond& d) {
+         x.t.backend.On(112029,
+                        Reply::Rows(RowsOf({"stock_code", "stock_name", "exchange_type"}, {{"159901", "深证ETF", "2"}})));
+         th::Type(&d, "edtFStockCode", "159901");
+       },
+       true, "", "2"},
+      {"an amount that is no number",
+       [](Window&, TfrmRiMo_ETFUStockRateCond& d) { th::Type(&d, "edtBeginAmount", "abc"); }, false, "", "",
+       "edtBeginAmount"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    auto x = std::make_unique<Window>();
+    af::Client client;
+    client.sysnode = 5;
+    af::AnswerClient(x->t.backend, client);
+    x->t.backend.On(250105, Reply::Rows(Subscriptions(0, 1)));
+    x->AnswerTradeCentres();
+    int result = mrNone;
+    x->t.ui.OnModal("TfrmRiMo_ETFUStockRateCond", [&](TCustomForm& f) {
+      auto& d = dynamic_cast<TfrmRiMo_ETFUStockRateCond&>(f);
+      th::Choose(&f, "hcmbTradeCenter", 1);
+      c.steps(*x, d);
+      x->t.ui.Clear();
+      th::Click(&f, "btnOK");
+      result = f.ModalResult();
+      if (*c.focused) {
+        EXPECT_TRUE(th::Get<TWinControl>(&f, c.focused).Focused());
+      }
+      return mrNone;
+    });
+    th::Click(x->w, "qdbtnCont");
+    EXPECT_EQ(result, c.loads ? mrOk : mrNone);
+    EXPECT_EQ(x->t.backend.Count(250105), c.loads ? 1 : 0);
+    if (!c.loads) {
+      EXPECT_TRUE(x->t.ui.dialogs.empty()) << x->t.ui.Texts().front();
+      continue;
+    }
+    const host::Request& page = x->t.backend.Last(250105);
+    EXPECT_EQ(page.Str("fund_account"), c.fundAccount);
+    EXPECT_EQ(page.Str("exchange_type"), c.exchangeType);
+    EXPECT_EQ(page.sysNode, *c.fundAccount ? 5 : 3);
+  }
+}
+
+// The filter dialog's OK and 取消 pressed, and a code typed, while its
+// account's location waits are not taken: the dialog goes on and loads only
+// when OK is clicked after.
+TEST_F(FeeRate, TheFilterDialogsButtonsAreNotTakenWhileItWaits) {
+  af::Client client;
+  af::AnswerClient(t.backend, client);
+  AnswerTradeCentres();
+  t.backend.On(250105, Reply::Rows(Subscriptions(0, 1)));
+  host::Reply late = Reply::Rows(af::LocationRows(client));
+  late.lateAttempts = 1;
+  t.backend.On(144029, late);
+  t.ui.OnModal("TfrmRiMo_ETFUStockRateCond", [&](TCustomForm& f) {
+    th::Choose(&f, "hcmbTradeCenter", 1);
+    t.Later([&] {
+      th::Click(&f, "btnOK");
+      th::Click(&f, "btnCancle");
+      th::Type(&f, "edtFStockCode", "510050");
+    });
+    EXPECT_TRUE(th::Enter(&f, "qdIDedt", "10001"));
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    EXPECT_EQ(th::Text(&f, "edtFStockCode"), "");
+    EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"当前窗口正在等待上一笔请求的应答,请稍后再试!"});
+    EXPECT_EQ(t.backend.Count(250105), 0);
+    th::Click(&f, "btnOK");
+    return mrNone;
+  });
+  th::Click(w, "qdbtnCont");
+  ASSERT_EQ(t.backend.Count(250105), 1);
+  EXPECT_EQ(t.backend.Last(250105).Str("fund_account"), "10001");
+}
+
+// While the rate change waits, another row chosen, 修改, 条件 and 关闭 are
+// not taken: the change is the row's the dialog showed, and its cell shows it.
+TEST_F(FeeRate, WhileTheRateChangeWaitsNothingElseIsTaken) {
+  Load(2);
+  w->lvShowInfo->SelectItem(1);
+  bool destroyed = false;
+  TNotifyEvent ownDestroy = w->OnDestroy;
+  w->OnDestroy = [&destroyed, ownDestroy](TComponent* sender) {
+    destroyed = true;
+    if (ownDestroy) ownDestroy(sender);
+  };
+  host::Reply late = Reply::Empty();
+  late.lateAttempts = 1;
+  t.backend.On(250214, late);
+  t.Later([&] {
+    w->lvShowInfo->SelectItem(0);
+    th::Click(w, "qdbtnUpDate");
+    th::Click(w, "qdbtnCont");
+    th::Click(w, "qdbtnClose");
+  });
+  t.ui.Clear();
+  t.ui.OnModal("TfrmRiMo_ETFSetUStockRate", [](TCustomForm& f) {
+    th::Type(&f, "edtRate", "0.0025");
+    th::Click(&f, "btnOK");
+    return mrNone;
+  });
+  const int pages = t.backend.Count(250105);
+  th::Click(w, "qdbtnUpDate");
+  t.Pump();
+  ASSERT_EQ(t.backend.Count(250214), 1);
+  EXPECT_EQ(t.backend.Last(250214).Str("fund_account"), "20001");
+  EXPECT_EQ(t.backend.Count(250105), pages);
+  EXPECT_EQ(w->lvShowInfo->Selected(), w->lvShowInfo->Items(1));
+  EXPECT_EQ(Row(1)[8], "0.0025");
+  EXPECT_EQ(Row(0)[8], "0.003");
+  const std::string busy = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{busy, busy, busy, "认购费用比例修改成功！"}));
+  EXPECT_FALSE(destroyed);
 }
 
 }  // namespace

@@ -346,8 +346,11 @@ TEST_F(ExportWindow, AnAgencyCodeThatNamesAFolderIsRefused) {
   th::Type(w, "hedOutPath", folder + "/a/b");
   AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}}, 0, 0);
   th::Click(w, "QdBitBtn1");
-  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"代销机构代码不能含有路径字符:../.."});
-  EXPECT_EQ(t.backend.Count(250212), 0);
+  // Refused as an input its edit does not take: nothing is asked for or said,
+  // and the agency code keeps the focus.
+  EXPECT_TRUE(t.ui.dialogs.empty());
+  EXPECT_TRUE(w->hedcompanyno->Focused());
+  EXPECT_EQ(t.backend.Count(853069) + t.backend.Count(250212), 0);
   EXPECT_FALSE(sys::FileExists(folder + "/EFUNDGP20261226.dbf"));
   EXPECT_FALSE(sys::FileExists(folder + "/a/b/../..EFUNDGP20261226.dbf"));
 }
@@ -548,6 +551,158 @@ TEST_F(ExportWindow, CancelClosesTheWindow) {
   bool destroyed = false;
   w->OnDestroy = [&](TComponent*) { destroyed = true; };
   th::Click(w, "hbtWt");
+  t.Pump();
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
+}
+
+// A run carries only what is accepted now: an input typed or chosen and not
+// confirmed is confirmed when 导出 is clicked, as leaving it would, in the
+// window's order; a refusal ends the click there and nothing is asked for.
+TEST(ExportAccepted, ARunCarriesOnlyWhatIsAcceptedNow) {
+  struct Window : ExportWindow {
+    void TestBody() override {}
+  };
+  struct Case {
+    const char* sequence;
+    std::function<void(Window&)> steps;
+    bool runs;
+    // What the run carries: its node, the code and its exchange type, the
+    // branches, the export condition, the file.
+    int node = 2;
+    const char* code = "159901";
+    const char* exchangeType = "2";
+    const char* branches = "8,9";
+    const char* condition = "0,2";
+    const char* agency = "12345";
+  };
+  const std::vector<Case> cases = {
+      {"every input confirmed", [](Window& x) { x.Fill(); }, true},
+      {"the code typed and not confirmed: its exchange type is asked for first",
+       [](Window& x) {
+         x.Fill();
+         th::Type(x.w, "hedFStockCode", "159901");
+         x.t.backend.On(850027, Reply::Rows(RowsOf({"exchange_type"}, {{"2"}})));
+       },
+       true},
+      {"another code typed over the one confirmed",
+       [](Window& x) {
+         x.Fill();
+         th::Type(x.w, "hedFStockCode", "510050");
+         x.t.backend.On(850027, Reply::Rows(RowsOf({"exchange_type"}, {{"1"}})));
+       },
+       true, 2, "510050", "1"},
+      {"another trade centre chosen after the code: the code is asked for there",
+       [](Window& x) {
+         x.Fill();
+         th::Choose(x.w, "hcmbTradeCenter", 1);
+         x.t.backend.On(850027, Reply::Rows(RowsOf({"exchange_type"}, {{"2"}})));
+       },
+       true, 3},
+      {"the branches and the condition never confirmed: every item",
+       [](Window& x) {
+         th::Choose(x.w, "hcmbTradeCenter", 0);
+         x.t.backend.On(850027, Reply::Rows(RowsOf({"exchange_type"}, {{"2"}})));
+         th::Enter(x.w, "hedFStockCode", "159901");
+         th::Type(x.w, "hedcompanyno", "12345");
+         th::Type(x.w, "hedOutPath", x.folder);
+       },
+       true},
+      {"one branch and one condition ticked and not confirmed",
+       [](Window& x) {
+         x.Fill();
+         th::Type(x.w, "hccmbBranchNo", "9");
+         th::Type(x.w, "hccbOutCondition", "0");
+       },
+       true, 2, "159901", "2", "9", "0"},
+      {"the agency code typed over", [](Window& x) {
+         x.Fill();
+         th::Type(x.w, "hedcompanyno", "54321");
+       },
+       true, 2, "159901", "2", "8,9", "0,2", "54321"},
+      {"no trade centre, so no branch to tick",
+       [](Window& x) {
+         x.t.backend.On(850027, Reply::Rows(RowsOf({"exchange_type"}, {{"2"}})));
+         th::Enter(x.w, "hedFStockCode", "159901");
+         th::Type(x.w, "hedcompanyno", "12345");
+         th::Type(x.w, "hedOutPath", x.folder);
+         x.t.ui.Clear();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    auto x = std::make_unique<Window>();
+    x->SetUp();
+    c.steps(*x);
+    if (::testing::Test::HasFatalFailure()) return;
+    x->t.ui.Clear();
+    x->AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}}, 0, 0);
+    th::Click(x->w, "QdBitBtn1");
+    if (!c.runs) {
+      EXPECT_EQ(x->t.backend.Count(853069) + x->t.backend.Count(250212) + x->t.backend.Count(250213), 0);
+      EXPECT_EQ(x->t.ui.Texts(), std::vector<std::string>{"营业部代码为空"});
+      EXPECT_TRUE(x->w->hccmbBranchNo->Focused());
+      continue;
+    }
+    ASSERT_EQ(x->t.backend.Count(853069), 1);
+    const host::Request& day = x->t.backend.Last(853069);
+    EXPECT_EQ(day.Str("stock_code"), c.code);
+    EXPECT_EQ(day.Str("exchange_type"), c.exchangeType);
+    EXPECT_EQ(day.sysNode, c.node);
+    const host::Request& load = x->t.backend.Last(250212);
+    EXPECT_EQ(load.Str("en_branch_no"), c.branches);
+    EXPECT_EQ(load.Str("en_entrust_status"), c.condition);
+    EXPECT_EQ(load.Str("exchange_type"), c.exchangeType);
+    ASSERT_EQ(x->t.backend.Count(250213), 1);
+    EXPECT_EQ(x->t.backend.Last(250213).sysNode, c.node);
+    EXPECT_EQ(x->w->FileName(), x->folder + "/" + c.agency + "EFUNDGP20261226.dbf");
+    EXPECT_EQ(x->t.ui.Texts(), std::vector<std::string>{"导出完成:共1条,成功导出1条!"});
+  }
+}
+
+// While the code's query waits, what the operator chooses or types is not
+// taken: the run goes out with what was accepted. Pressed during the run's
+// registration, 取消 closes the window once the run is over, once.
+TEST_F(ExportWindow, InputDuringAWaitIsNotTakenAndCancelClosesAfterTheRun) {
+  th::Choose(w, "hcmbTradeCenter", 0);
+  th::Enter(w, "hccmbBranchNo", "");
+  host::Reply late = Reply::Rows(RowsOf({"exchange_type"}, {{"2"}}));
+  late.lateAttempts = 1;
+  t.backend.On(850027, late);
+  t.Later([&] {
+    th::Choose(w, "hcmbTradeCenter", 1);
+    th::Type(w, "hedcompanyno", "99999");
+    th::Type(w, "hccmbBranchNo", "8");
+  });
+  th::Enter(w, "hedFStockCode", "159901");
+  EXPECT_EQ(w->hcmbTradeCenter->Value(), "2");
+  EXPECT_EQ(th::Text(w, "hedcompanyno"), "");
+  EXPECT_EQ(th::Text(w, "hccmbBranchNo"), "8,9");
+  th::Type(w, "hedcompanyno", "12345");
+  th::Type(w, "hedOutPath", folder);
+
+  AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}}, 0, 0);
+  host::Reply registered = Reply::Rows(RowsOf({"seat_no", "join_seat_no", "stock_account", "join_stock_account",
+                                               "fare_rate"},
+                                              {{"123456", "", "0012345678", "", 0.005}}));
+  registered.lateAttempts = 1;
+  t.backend.On(250213, registered);
+  bool destroyed = false;
+  w->OnDestroy = [&](TComponent*) { destroyed = true; };
+  t.Later([&] {
+    th::Choose(w, "hcmbTradeCenter", 1);
+    th::Click(w, "hbtWt");
+    th::Click(w, "hbtWt");
+  });
+  t.ui.Clear();
+  th::Click(w, "QdBitBtn1");
+  EXPECT_FALSE(destroyed);
+  ASSERT_EQ(t.backend.Count(250213), 1);
+  EXPECT_EQ(t.backend.Last(250213).sysNode, 2);
+  EXPECT_EQ(t.backend.Last(850027).sysNode, 2);
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"导出完成:共1条,成功导出1条!"});
+  t.Pump();
   t.Pump();
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(t.Layout()->bizFormClosedCalls, 1);
