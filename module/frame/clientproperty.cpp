@@ -117,7 +117,11 @@ void TfrmClientProperty::rzpgcPropertyChange(TComponent*) {
   } else if (page == rztsFile && !fileLoaded_) {
     fileLoaded_ = true;
     LoadClientFile();
+  } else {
+    return;
   }
+  // 关闭 pressed while the page was loading closes the viewer now, once.
+  if (TBusiForm::TakeHeldClick(this, hbtOK)) Close();
 }
 
 void TfrmClientProperty::LoadDeputies() {

@@ -7,7 +7,8 @@
 // "CLIENT_PROPERTY_DEPUTY" (default "1"; "0" hides the deputies),
 // "CLIENT_PROPERTY_FILE" (default "0"; "0" hides the file) and
 // "CLIENT_PROPERTY_FILE_TYPE" (default "0"; anything else hides the file).
-// Each page asks the back end once, when it is first shown.
+// Each page asks the back end once, when it is first shown; 关闭 pressed
+// while it asks closes the viewer once the answer is in.
 #include <cstdint>
 #include <string>
 #include <vector>

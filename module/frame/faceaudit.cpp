@@ -1,15 +1,9 @@
 #include "frame/faceaudit.h"
 
-#include "forms/application.h"
 #include "forms/stdctrls.h"
 #include "frame/busiform.h"
 #include "frame/resources.h"
 #include "runtime/strings.h"
-
-namespace {
-const char kWarning[] = "警告!";
-}
-
 
 void TfrmFaceAudit::DeclareLayout(THandlerTable& t) {
   t.Field("pnlBase", pnlBase);
@@ -31,6 +25,14 @@ void TfrmFaceAudit::DeclareLayout(THandlerTable& t) {
   t.On("hedValue1Validate", this, &TfrmFaceAudit::hedValue1Validate);
   t.On("hedValue2Validate", this, &TfrmFaceAudit::hedValue2Validate);
   t.On("hbtnOKClick", this, &TfrmFaceAudit::hbtnOKClick);
+}
+
+void TfrmFaceAudit::Loaded() {
+  TCustomForm::Loaded();
+  operatorInput_ = Inputs.Declare(hedOperator);
+  passwordInput_ = Inputs.Declare(hedPassword, {operatorInput_});
+  valueInputs_[0] = Inputs.Declare(hedValue1);
+  valueInputs_[1] = Inputs.Declare(hedValue2);
 }
 
 void TfrmFaceAudit::SetAuditParams(const std::string& caption1, const std::string& expected1, char kind1,
@@ -73,21 +75,14 @@ void TfrmFaceAudit::SetAuditParams(const std::string& caption1, const std::strin
 
 void TfrmFaceAudit::FormShow(TComponent*) { hedOperator->SetText(rt::Trim(Auditor)); }
 
-void TfrmFaceAudit::hedOperatorChange(TComponent*) {
-  auditorChecked_ = false;
-  hedPassword->SetText("");
-}
+void TfrmFaceAudit::hedOperatorChange(TComponent*) { hedPassword->SetText(""); }
 
 void TfrmFaceAudit::hedPasswordValidate(TComponent*, bool& accept) {
-  auditorChecked_ = false;
-  std::string op = hedOperator->Text();
-  std::string password = hedPassword->Password();
+  // The check is of the auditor the operator edit shows now: the password is
+  // accepted for him.
+  operatorInput_->Accept();
   // A refusal was shown by the back end's error box.
-  accept = CheckAuditor(dynamic_cast<TBusiForm*>(Owner()), op, password, ProcessId);
-  if (!accept) return;
-  auditorChecked_ = true;
-  checkedOperator_ = op;
-  checkedPassword_ = password;
+  accept = CheckAuditor(dynamic_cast<TBusiForm*>(Owner()), hedOperator->Text(), hedPassword->Password(), ProcessId);
 }
 
 bool TfrmFaceAudit::ValueMatches(int i) const {
@@ -98,26 +93,20 @@ bool TfrmFaceAudit::ValueMatches(int i) const {
 void TfrmFaceAudit::hedValue1Validate(TComponent*, bool& accept) { accept = ValueMatches(0); }
 void TfrmFaceAudit::hedValue2Validate(TComponent*, bool& accept) { accept = ValueMatches(1); }
 
-bool TfrmFaceAudit::AuditorCheckedForEdits() const {
-  return auditorChecked_ && checkedOperator_ == hedOperator->Text() && checkedPassword_ == hedPassword->Password();
+std::vector<TAcceptedInput*> TfrmFaceAudit::Required() const {
+  std::vector<TAcceptedInput*> required = {passwordInput_};
+  for (int i = 0; i < 2; ++i)
+    if (values_[i].given) required.push_back(valueInputs_[i]);
+  return required;
 }
 
-bool TfrmFaceAudit::Accepted() const { return AuditorCheckedForEdits() && ValueMatches(0) && ValueMatches(1); }
+bool TfrmFaceAudit::Accepted() const { return Inputs.FirstNotAccepted(Required()) == nullptr; }
 
 void TfrmFaceAudit::hbtnOKClick(TComponent*) {
   // OK never closes on an auditor nobody checked: what the edits hold now is
-  // checked unless the back end accepted exactly that already.
-  if (rt::Trim(hedOperator->Text()).empty() || hedPassword->Password().empty()) {
-    Application().MessageBox("请输入复核柜员及密码!", kWarning, MB_ICONASTERISK);
-    (rt::Trim(hedOperator->Text()).empty() ? static_cast<TQd08Edit*>(hedOperator) : hedPassword)->SetFocus();
-    return;
-  }
-  if (!AuditorCheckedForEdits() && !hedPassword->Validate()) return;
-  for (int i = 0; i < 2; ++i) {
-    if (ValueMatches(i)) continue;
-    Application().MessageBox(values_[i].caption + "不符!", kWarning, MB_ICONASTERISK);
-    (i == 0 ? hedValue1 : hedValue2)->Validate();
-    return;
-  }
-  if (Accepted()) SetModalResult(mrOk);
+  // confirmed unless it was accepted as it stands.
+  if (!Inputs.Confirm(Required())) return;
+  // 取消 pressed while the check waited has ended the dialog.
+  if (ModalResult() != mrNone) return;
+  SetModalResult(mrOk);
 }

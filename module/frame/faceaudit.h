@@ -2,9 +2,18 @@
 // TfrmFaceAudit: the counter-audit dialog "临柜复核". A second operator at the
 // desk signs in (checked by the back end with CheckAuditor) and, when the
 // caller asks for them, confirms up to two verification values.
+//
+// What its inputs have had accepted is its own chain: the auditor, the
+// password the back end accepted for him, and the values that matched. OK
+// confirms, in that order, what was typed and not confirmed, as leaving each
+// edit would; the first one not accepted keeps the focus and OK ends there.
+// While the check waits the dialog takes no input; 取消 pressed then ends it
+// cancelled, whatever the check answered.
 #include <string>
+#include <vector>
 
 #include "forms/form.h"
+#include "frame/acceptance.h"
 #include "frame/windowguard.h"
 
 class TPanel;
@@ -21,6 +30,7 @@ class TfrmFaceAudit : public TCustomForm {
   // Its handlers run through the guard of the window it belongs to.
   THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
+  void Loaded() override;
 
   // An empty caption hides its entry; with both hidden the "复核参数" group
   // goes and the dialog is shorter by its height. The kinds are kept, not
@@ -35,6 +45,7 @@ class TfrmFaceAudit : public TCustomForm {
 
   int ProcessId = 0;
   std::string Auditor;
+  TAcceptChain Inputs;
 
   TPanel* pnlBase = nullptr;
   TGroupBox* gbxAuditOperator = nullptr;
@@ -65,12 +76,13 @@ class TfrmFaceAudit : public TCustomForm {
   void hedValue2Validate(TComponent* sender, bool& accept);
   void hbtnOKClick(TComponent* sender);
 
-  bool AuditorCheckedForEdits() const;
   bool ValueMatches(int i) const;
+  // The password and the verification values given: what OK needs accepted.
+  std::vector<TAcceptedInput*> Required() const;
 
   TVerification values_[2];
-  bool auditorChecked_ = false;
-  std::string checkedOperator_;
-  std::string checkedPassword_;
+  TAcceptedInput* operatorInput_ = nullptr;
+  TAcceptedInput* passwordInput_ = nullptr;
+  TAcceptedInput* valueInputs_[2] = {nullptr, nullptr};
   bool paramsHidden_ = false;
 };

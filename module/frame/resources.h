@@ -3,6 +3,7 @@
 // registered by the first BizInit when one was loaded, else the layouts built
 // into the module.
 #include <string>
+#include <utility>
 
 #include "forms/form.h"
 #include "forms/layout.h"
@@ -11,12 +12,12 @@
 const TLayoutNode& ModuleLayout(const std::string& className);
 // The component classes the module's layouts may name.
 const TClassRegistry& ModuleClasses();
-// Creates a form of the module with its owner and builds it from its class's
-// layout; raises rt::Exception (nothing left behind) when the layout does not
-// fit the class.
-template <typename T>
-T* CreateModuleForm(TComponent* owner) {
-  T* form = new T(owner);
+// Creates a form of the module with its owner (and what else its class is
+// made with) and builds it from its class's layout; raises rt::Exception
+// (nothing left behind) when the layout does not fit the class.
+template <typename T, typename... A>
+T* CreateModuleForm(TComponent* owner, A&&... args) {
+  T* form = new T(owner, std::forward<A>(args)...);
   try {
     form->LoadLayout(ModuleLayout(form->ClassName()), ModuleClasses());
   } catch (...) {

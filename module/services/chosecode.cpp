@@ -85,8 +85,8 @@ void ChooseStockCode(TBusiForm* window, TQd08Edit* edit) {
   const std::optional<int> number = rt::TryStrToInt(typed);
   const bool byCode = number && *number >= 0;
 
-  std::unique_ptr<TfrmChoseCode, void (*)(TfrmChoseCode*)> dialog(CreateModuleForm<TfrmChoseCode>(nullptr),
-                                                                  [](TfrmChoseCode* f) { TComponent::Free(f); });
+  std::unique_ptr<TfrmChoseCode, void (*)(TfrmChoseCode*)> dialog(
+      CreateModuleForm<TfrmChoseCode>(nullptr, window), [](TfrmChoseCode* f) { TComponent::Free(f); });
   dialog->OwnerBizForm = window;
   dialog->ChosenCode = typed;
   dialog->ChosenExchange = '\0';
@@ -119,6 +119,8 @@ void ChooseStockCode(TBusiForm* window, TQd08Edit* edit) {
 }
 
 // ---- the dialog
+
+THandlerGuard* TfrmChoseCode::HandlerGuard() { return BusinessWindowGuard(OwnerBizForm); }
 
 void TfrmChoseCode::DeclareLayout(THandlerTable& t) {
   t.Field("Panel1", Panel1);

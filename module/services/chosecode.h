@@ -44,10 +44,12 @@ void SetupDeputyHeader(std::vector<THeaderSection>& sections);
 // or a double click takes the selected row, Esc takes none.
 class TfrmChoseCode : public TCustomForm {
  public:
-  using TCustomForm::TCustomForm;
+  // Made without owner, for the window whose code it settles.
+  explicit TfrmChoseCode(TComponent* owner, TBusiForm* window = nullptr)
+      : TCustomForm(owner), OwnerBizForm(window) {}
   const char* ClassName() const override { return "TfrmChoseCode"; }
-  // Its handlers run through the guard of the window it belongs to.
-  THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
+  // Its handlers run through the guard of the window it settles a code for.
+  THandlerGuard* HandlerGuard() override;
   void DeclareLayout(THandlerTable& table) override;
 
   // Looks the securities up into the list; by code false takes ChosenCode as

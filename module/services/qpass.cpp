@@ -68,6 +68,11 @@ TframeQPASS::TframeQPASS(TComponent* owner)
 
 TframeQPASS::~TframeQPASS() = default;
 
+void TframeQPASS::Loaded() {
+  TCustomForm::Loaded();
+  passwordInput_ = Inputs.Declare(hedPassword);
+}
+
 void TframeQPASS::DeclareLayout(THandlerTable& t) {
   t.Field("pnlCheck", pnlCheck);
   t.Field("lbJudgeType", lbJudgeType);
@@ -382,8 +387,11 @@ void TframeQPASS::tmrIDCardTimer(TComponent*) {
   } busy(polling_);
 
   if (!reader_->Authenticate()) return;
-  if (!reader_->ReadBaseInfos(clientId_)) return;
+  const TQPassResult before = QPassResult();
+  const bool read = reader_->ReadBaseInfos(clientId_);
   if (Destroying()) return;
+  if (CancelPressed()) return EndCancelled(before);
+  if (!read) return;
   ShowReaderCard();
   ShowMessage("读卡器信息获取成功！", true);
   TQPassState& st = QPassState();
@@ -393,6 +401,7 @@ void TframeQPASS::tmrIDCardTimer(TComponent*) {
   ShowMessage("身份信息校验通过！", true);
   st.IdentityMatched = true;
   LoadClientPhoto();
+  if (CancelPressed()) return EndCancelled(before);
   if (st.RequiredKind == '0') btnOk->SetFocus();
 }
 
@@ -401,6 +410,12 @@ void TframeQPASS::tmrIDCardTimer(TComponent*) {
 void TframeQPASS::hedPasswordValidate(TComponent*, bool& accept) {
   TQPassResult& result = QPassResult();
   TQPassState& st = QPassState();
+  const TQPassResult before = result;
+  struct Validating {
+    bool& flag;
+    explicit Validating(bool& f) : flag(f) { flag = true; }
+    ~Validating() { flag = false; }
+  } validating(validatingPassword_);
   result.PasswordKind = '0';
   if (st.CrossBranchMode && !st.IsInstitution && CardReadingApplies() && !st.IdentityMatched) {
     Warn(lblCheck_Message->Caption());
@@ -410,12 +425,23 @@ void TframeQPASS::hedPasswordValidate(TComponent*, bool& accept) {
   }
   const int menuId = window_ ? window_->GetCommonInfo().MenuId : 0;
   const bool checked = ChecksPlainPassword(menuId) ? CheckPassword() : CheckAccountPassword();
+  if (CancelPressed()) {
+    // The check's outcome came after 取消: the edit keeps what was typed.
+    accept = false;
+    EndCancelled(before);
+    return;
+  }
   if (st.CrossBranchMode) {
     // Only a password the back end accepted identifies the client here: the
     // no-password right is no proof of identity.
     if (checked && result.CheckResult == '0') {
       ShowClient(true, false);
       LoadClientPhoto();
+      if (CancelPressed()) {
+        accept = false;
+        EndCancelled(before);
+        return;
+      }
       result.PasswordKind = st.RequiredKind;
       accept = true;
     } else {
@@ -462,6 +488,8 @@ bool TframeQPASS::SendPasswordCheck(bool& failed, const std::string& password) {
 bool TframeQPASS::CheckAccountPassword() {
   const TQPassState& st = QPassState();
   if (!fund_->LocateAccount('1', "1", " ", st.CheckedFundAccount, true)) return false;
+  // 取消 pressed while the account was located: nothing more is asked.
+  if (CancelPressed()) return false;
   const std::string password = GetPasswordText(fund_->SysnodeVersion, *hedPassword);
   TQPassResult& result = QPassResult();
   bool failed = true;
@@ -485,7 +513,7 @@ bool TframeQPASS::CheckPassword() {
 }
 
 bool TframeQPASS::OfferNoPasswordRight() {
-  if (!OperRightCheck()) return false;
+  if (CancelPressed() || !OperRightCheck() || CancelPressed()) return false;
   const int answer = Application().MessageDlg("您有无密码操作权限，要使用吗?", TMsgDlgType::mtConfirmation, mbYes | mbNo);
   QPassResult().NoPasswordRight = answer == IDYES ? '0' : '1';
   return true;
@@ -580,6 +608,8 @@ void TframeQPASS::btnOkClick(TComponent*) {
     TQd08BitBtn* button;
     ~Enable() { button->SetEnabled(true); }
   } enable{btnOk};
+  const TQPassResult before = result;
+  if (!ConfirmTypedPassword() || cancelPressed_) return;
 
   if (st.IsInstitution) {
     const std::string text = hcmbjudgetype->Text();
@@ -625,6 +655,7 @@ void TframeQPASS::btnOkClick(TComponent*) {
           item->Scanned = true;
         }
       }
+      if (CancelPressed()) return EndCancelled(before);
       SetModalResult(mrOk);
     }
   }
@@ -637,6 +668,23 @@ void TframeQPASS::btnOkClick(TComponent*) {
 void TframeQPASS::btnCancelClick(TComponent*) {
   QPassResult().Cancelled = 1;
   Close();
+}
+
+bool TframeQPASS::CancelPressed() {
+  if (!cancelPressed_ && TBusiForm::TakeHeldClick(this, btnCancel)) cancelPressed_ = true;
+  return cancelPressed_;
+}
+
+void TframeQPASS::EndCancelled(const TQPassResult& before) {
+  QPassResult() = before;
+  btnCancelClick(btnCancel);
+}
+
+bool TframeQPASS::ConfirmTypedPassword() {
+  // The password's own validation calls OK when it passed in the password box.
+  if (validatingPassword_ || !hedPassword->Enabled() || !hedPassword->Visible()) return true;
+  if (rt::Trim(hedPassword->Text()).empty()) return true;
+  return Inputs.Confirm({passwordInput_});
 }
 
 // ---- the client photo

@@ -10,11 +10,19 @@
 //
 // Its timer polls the identity-card reader once a second, only while the
 // dialog waits for a card.
+//
+// Its handlers run through the guard of the window it belongs to: while the
+// window waits (for one of the dialog's checks, say) the dialog takes no
+// input and a click of 取消 is held. A check that waited takes such a click
+// back when it is done and ends the dialog cancelled, with the outcome it had
+// when 取消 was pressed. OK confirms a password typed and not confirmed, as
+// leaving the edit would.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "forms/form.h"
+#include "frame/acceptance.h"
 #include "frame/windowguard.h"
 #include "system/ini.h"
 
@@ -32,6 +40,7 @@ class TQd08Edit;
 class TQd08PassEdit;
 class TQd08BitBtn;
 struct TIdCardData;
+struct TQPassResult;
 
 // The settings file of the dialog under AppDir and the photo setting in it.
 extern const char* const kOpenAcctSettingsFile;
@@ -43,6 +52,7 @@ class TframeQPASS : public TCustomForm {
   explicit TframeQPASS(TComponent* owner);
   ~TframeQPASS() override;
   const char* ClassName() const override { return "TframeQPASS"; }
+  void Loaded() override;
   // Its handlers run through the guard of the window it belongs to.
   THandlerGuard* HandlerGuard() override { return BusinessWindowGuard(Owner()); }
   void DeclareLayout(THandlerTable& table) override;
@@ -55,6 +65,9 @@ class TframeQPASS : public TCustomForm {
   TOpenScanList* CreateImageList();
   const std::string& OrganScan() const { return organScan_; }
   std::string CacheId;
+  // What the dialog's inputs have had accepted: the password its validation
+  // passed.
+  TAcceptChain Inputs;
   // Item 1403 as the verification in progress took it: '1' identifies
   // individuals by their identity card.
   char IdCardRequired = '0';
@@ -155,6 +168,14 @@ class TframeQPASS : public TCustomForm {
   // shown (CheckResult '1'). checked is false when the combo names none.
   bool CheckCertificate(bool& checked);
   void StartCardTimer(bool on);
+  // Whether 取消 was pressed while a check waited (its held click taken back).
+  bool CancelPressed();
+  // Ends the dialog as that 取消 would have: cancelled, with the outcome it
+  // had when it was pressed.
+  void EndCancelled(const TQPassResult& before);
+  // OK: a password typed and not confirmed is confirmed as leaving the edit
+  // would; false when it is refused.
+  bool ConfirmTypedPassword();
 
   TBusiForm* window_ = nullptr;
   std::unique_ptr<TFund> fund_;
@@ -163,6 +184,9 @@ class TframeQPASS : public TCustomForm {
   sys::IniFile settings_;
   std::string organScan_;
   bool polling_ = false;  // a tick of the card timer is being handled
+  bool validatingPassword_ = false;
+  bool cancelPressed_ = false;
+  TAcceptedInput* passwordInput_ = nullptr;
 
   std::string clientId_;
   std::int32_t clientBranch_ = 0;

@@ -93,6 +93,11 @@ void TApplication::ProcessMessages() {
   }
 }
 
+int TApplication::RunModalLoop(TCustomForm& form) {
+  Depth depth(dispatching_);
+  return UI().RunModal(form);
+}
+
 bool TApplication::HandleOneMessage(HWND handle) {
   for (auto it = queue_.begin(); it != queue_.end(); ++it) {
     if (it->handle == handle) {

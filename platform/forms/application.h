@@ -81,10 +81,13 @@ class TApplication {
   // Takes one pending message of that window and handles it; false when none.
   bool HandleOneMessage(HWND handle);
   std::size_t PendingMessages() const { return queue_.size(); }
-  // How many pumps (ProcessMessages, HandleOneMessage) are handling messages
-  // now, one inside the other: what runs at a greater depth than some code
-  // came through a pump inside that code.
+  // How many pumps (ProcessMessages, HandleOneMessage, a modal form's loop)
+  // are handling messages now, one inside the other: what runs at a greater
+  // depth than some code came through a pump inside that code.
   int PumpDepth() const { return dispatching_; }
+  // Runs a modal form's loop through the UI driver: what the operator does
+  // there comes through a pump.
+  int RunModalLoop(TCustomForm& form);
   std::size_t PendingMessages(HWND handle) const;
 
   // Registered message names: one number per name (from 0xC000), the same

@@ -53,7 +53,7 @@ int TCustomForm::ShowModal() {
   modal_ = true;
   modalResult_ = mrNone;
   Show();
-  int r = Application().UI().RunModal(*this);
+  int r = Application().RunModalLoop(*this);
   if (modalResult_ == mrNone) modalResult_ = r != mrNone ? r : mrCancel;
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(this, action);

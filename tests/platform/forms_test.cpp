@@ -151,13 +151,17 @@ TEST_F(UIFixture, ModalFormsAndBoxesGoThroughTheDriver) {
   ok->ModalResult = mrOk;
   bool shown = false;
   dlg.OnShow = [&](TComponent*) { shown = true; };
+  const int depth = Application().PumpDepth();
   ui.OnModal("TCustomForm", [&](TCustomForm& f) {
     EXPECT_TRUE(f.IsModal());
     EXPECT_EQ(Screen().ActiveForm(), &f);
+    // What the operator does in a modal form comes through its loop, a pump.
+    EXPECT_EQ(Application().PumpDepth(), depth + 1);
     ok->Click();
     return mrNone;
   });
   EXPECT_EQ(dlg.ShowModal(), mrOk);
+  EXPECT_EQ(Application().PumpDepth(), depth);
   EXPECT_TRUE(shown);
   EXPECT_FALSE(dlg.Visible());
   // Nobody scripted: Cancel.

@@ -312,6 +312,7 @@ TEST_F(Audit, ChangingTheOperatorEmptiesThePassword) {
 
 // OK closes the dialog only for an auditor the back end accepted, with the
 // operator and password now in the edits, and matching verification values.
+// What is missing takes the focus; nothing is shown but the back end's refusal.
 TEST_F(Audit, OkRefusesAnAuditorNobodyChecked) {
   t.backend.On(121000, host::Reply::Fail(120183, kCounterInfo));
   t.backend.On(121042, host::Reply::Fail(-61, "复核柜员密码错误"));
@@ -322,6 +323,7 @@ TEST_F(Audit, OkRefusesAnAuditorNobodyChecked) {
     auto& d = static_cast<TfrmFaceAudit&>(f);
     th::Click(&f, "hbtnOK");  // nothing typed
     results.push_back(f.ModalResult());
+    EXPECT_TRUE(d.hedPassword->Focused());
     th::Type(&f, "hedPassword", "000000");
     th::Click(&f, "hbtnOK");  // checked now, and refused
     results.push_back(f.ModalResult());
@@ -341,7 +343,7 @@ TEST_F(Audit, OkRefusesAnAuditorNobodyChecked) {
   ASSERT_EQ(checks.size(), 3u);
   EXPECT_EQ(checks[0].Str("auditop_password"), "000000");
   EXPECT_EQ(checks[2].Str("audit_operator_no"), "1003");
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请输入复核柜员及密码!", "错  误  号:-61\n\r错误信息:复核柜员密码错误"}));
+  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"错  误  号:-61\n\r错误信息:复核柜员密码错误"}));
 }
 
 TEST_F(Audit, OkRefusesVerificationValuesThatDoNotMatch) {
@@ -354,6 +356,7 @@ TEST_F(Audit, OkRefusesVerificationValuesThatDoNotMatch) {
     th::Type(&f, "hedValue1", "11010119900101123");
     th::Click(&f, "hbtnOK");
     results.push_back(f.ModalResult());
+    EXPECT_TRUE(th::Get<TQd08Edit>(&f, "hedValue1").Focused());
     th::Type(&f, "hedValue1", "110101199001011234");
     th::Click(&f, "hbtnOK");
     results.push_back(f.ModalResult());
@@ -361,8 +364,77 @@ TEST_F(Audit, OkRefusesVerificationValuesThatDoNotMatch) {
   });
   EXPECT_EQ(w->RunAuditCheck(kSplit, true, true, "身份证号", "110101199001011234", '1', "", "", ' '), 0);
   EXPECT_EQ(results, (std::vector<int>{mrNone, mrOk}));
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"身份证号不符!"}));
+  EXPECT_TRUE(t.ui.Texts().empty());
   EXPECT_EQ(t.backend.Count(121042), 1);  // the accepted check was not asked again
+}
+
+// While the auditor's check waits for the back end the dialog takes no input
+// (a second Enter and OK are refused, typing is not taken); 取消 pressed then
+// ends it cancelled whatever the check answers; OK confirms a password typed
+// and not confirmed.
+TEST(CounterAuditDuringTheCheck, TakesNoInputAndEndsAsTheOperatorPressed) {
+  using Step = std::function<void(TCustomForm&)>;
+  const char kBusy[] = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+  const Step enter = [](TCustomForm& f) { th::Enter(&f, "hedPassword", "654321"); };
+  const Step typeAndOk = [](TCustomForm& f) {
+    th::Type(&f, "hedPassword", "654321");
+    th::Click(&f, "hbtnOK");
+  };
+  struct Case {
+    const char* sequence;
+    Step operatorSteps, duringTheCheck;
+    int result;  // of the audit check
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"a second Enter", enter, [](TCustomForm& f) { th::Enter(&f, "hedPassword", "999999"); }, 0, {kBusy}},
+      {"the password typed over", enter, [](TCustomForm& f) { th::Type(&f, "hedPassword", "999999"); }, 0, {}},
+      {"the auditor typed over", enter, [](TCustomForm& f) { th::Type(&f, "hedOperator", "1003"); }, 0, {}},
+      {"OK", enter, [](TCustomForm& f) { th::Click(&f, "hbtnOK"); }, 0, {kBusy}},
+      {"取消", enter, [](TCustomForm& f) { th::Click(&f, "hbtnCancel"); }, 120183, {}},
+      {"nothing, after a password typed and OK clicked (the click confirms it)", typeAndOk, nullptr, 0, {}},
+      {"取消, after a password typed and OK clicked", typeAndOk, [](TCustomForm& f) { th::Click(&f, "hbtnCancel"); },
+       120183, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    th::TestHost t;
+    t.host->auditList.Add(kSplit);
+    TBusiForm* w = probe::OpenPlain(t);
+    w->ResetFields();
+    w->SetField("function_id", kSplit);
+    t.backend.On(121000, host::Reply::Fail(120183, kCounterInfo));
+    host::Reply late = host::Reply::Empty();
+    late.lateAttempts = 1;
+    t.backend.On(121042, late);
+    t.backend.On(121000, host::Reply::Empty());
+    bool during = false;
+    std::string auditor, password;
+    t.ui.OnModal("TfrmFaceAudit", [&](TCustomForm& f) {
+      if (c.duringTheCheck) {
+        t.Later([&] {
+          during = w->Waiting();
+          if (during) c.duringTheCheck(f);
+        });
+      }
+      c.operatorSteps(f);
+      if (f.ModalResult() == mrNone) th::Click(&f, "hbtnOK");
+      auditor = th::Text(&f, "hedOperator");
+      password = th::Text(&f, "hedPassword");
+      return mrNone;
+    });
+    EXPECT_EQ(w->RunAuditCheck(kSplit, true, true, "", "", ' ', "", "", ' '), c.result);
+    EXPECT_EQ(during, c.duringTheCheck != nullptr);
+    EXPECT_EQ(w->AuditConfirmed, c.result == 0);
+    const std::vector<host::Request> checks = t.backend.RequestsOf(121042);
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0].Str("audit_operator_no"), "1002");
+    EXPECT_EQ(checks[0].Str("auditop_password"), "654321");
+    EXPECT_EQ(t.backend.Count(121000), c.result == 0 ? 2 : 1);
+    EXPECT_EQ(t.ui.Texts(), c.shown);
+    EXPECT_EQ(auditor, "1002");
+    EXPECT_EQ(password, "654321");
+  }
 }
 
 TEST_F(Audit, AnOkTheDialogDidNotGiveCountsAsCancel) {

@@ -332,3 +332,103 @@ TEST_F(ClientViewerTest, ACloseWhileTheViewerIsShownComesAfterIt) {
   t.Pump();
   EXPECT_TRUE(destroyed);
 }
+
+// What reaches the viewer and its window while the viewer is shown, or while
+// its query waits: the viewer takes no input then and a close of the window
+// waits for the viewer to be done; 关闭 pressed while a page loads closes the
+// viewer once the answer is in.
+TEST(ClientViewerWhileShown, KeepsTheWindowAndTakesNothingWhileItWaits) {
+  const char kBusy[] = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+  using Step = std::function<void(th::TestHost&, TBusiForm*, TCustomForm&)>;
+  const Step close = [](th::TestHost&, TBusiForm*, TCustomForm& f) { th::Click(&f, "hbtOK"); };
+  const Step closeTwice = [](th::TestHost&, TBusiForm*, TCustomForm& f) {
+    th::Click(&f, "hbtOK");
+    th::Click(&f, "hbtOK");
+  };
+  const Step esc = [](th::TestHost& t, TBusiForm*, TCustomForm&) { t.PressHotKey(VK_ESCAPE); };
+  const Step f6 = [](th::TestHost& t, TBusiForm*, TCustomForm&) { t.PressHotKey(VK_F6); };
+  const Step closeMessages = [](th::TestHost& t, TBusiForm* w, TCustomForm&) {
+    Application().PostMessage(w->Handle(), WM_CLOSE, 0, 0);
+    w->Release();
+    t.Pump();
+  };
+  struct Case {
+    const char* what;
+    std::uint16_t key;
+    Step duringTheLoad, whileShown;
+    bool endedAtOnce;  // the viewer was closed by then
+    int closed;        // the window after the viewer: 0 open, 1 closed and the host told, 2 freed
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"F5, 关闭 while the deputies load", VK_F5, close, nullptr, true, 0, {}},
+      {"F5, 关闭 twice while the deputies load", VK_F5, closeTwice, nullptr, true, 0, {}},
+      {"F6, 关闭 while the file loads", VK_F6, close, nullptr, true, 0, {}},
+      {"F5, F6 while the deputies load", VK_F5, f6, nullptr, false, 0, {kBusy}},
+      {"F5, Esc while the deputies load", VK_F5, esc, nullptr, false, 1, {}},
+      {"F6, Esc while the file loads", VK_F6, esc, nullptr, false, 1, {}},
+      {"F5, a close and a release while the deputies load", VK_F5, closeMessages, nullptr, false, 2, {}},
+      {"F5, Esc while it is shown", VK_F5, nullptr, esc, false, 1, {}},
+      {"F6, Esc while it is shown", VK_F6, nullptr, esc, false, 1, {}},
+      {"F6, a close and a release while it is shown", VK_F6, nullptr, closeMessages, false, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    th::TestHost t;
+    t.dir.Write("Data\\qdtrade20.ini", "[SUB_PUBLIC]\r\nCLIENT_PROPERTY_FILE=1\r\n");
+    TBusiForm* w = probe::OpenAccountProbe(t);
+    w->SetClientInfoFlag(1);
+    w->SetClientId("C001");
+    w->SetFundAccount("100200");
+    bool destroyed = false;
+    w->OnDestroy = [&](TComponent*) { destroyed = true; };
+    Reply first = c.key == VK_F5 ? Reply::Rows(Accounts()) : Reply::Rows(ClientFile("张三全称"));
+    first.lateAttempts = 1;
+    t.backend.On(c.key == VK_F5 ? 143014 : 143011, first);
+    t.backend.Always(141004, Reply::Empty());
+    bool during = false, endedAtOnce = false, aliveUnderTheViewer = false;
+    t.ui.OnModal("TfrmClientProperty", [&](TCustomForm& f) {
+      endedAtOnce = f.ModalResult() == mrCancel;
+      if (c.whileShown) c.whileShown(t, w, f);
+      aliveUnderTheViewer = !destroyed && w->Visible() && t.Layout()->bizFormClosedCalls == 0;
+      if (f.ModalResult() == mrNone) th::Click(&f, "hbtOK");
+      return mrNone;
+    });
+    if (c.duringTheLoad) {
+      t.Later([&] {
+        during = w->Waiting();
+        if (during) c.duringTheLoad(t, w, *FindAs<TCustomForm>(w, "frmClientProperty"));
+      });
+    }
+    ASSERT_TRUE(t.PressHotKey(c.key));
+    t.Pump();
+    EXPECT_EQ(during, c.duringTheLoad != nullptr);
+    EXPECT_EQ(endedAtOnce, c.endedAtOnce);
+    EXPECT_TRUE(aliveUnderTheViewer);
+    EXPECT_EQ(t.ui.modals, std::vector<std::string>{"TfrmClientProperty"});
+    EXPECT_EQ(destroyed ? 2 : w->Visible() ? 0 : 1, c.closed);
+    EXPECT_EQ(t.Layout()->bizFormClosedCalls, c.closed == 1 ? 1 : 0);
+    EXPECT_EQ(t.ui.Texts(), c.shown);
+  }
+}
+
+// A hot key's viewer is no operation of its own while another of the
+// window's waits: it is refused, and nothing is asked.
+TEST_F(ClientViewerTest, AHotKeyWhileAnotherRequestOfTheWindowWaitsIsRefused) {
+  Settings("CLIENT_PROPERTY_FILE=1\r\n");
+  for (std::uint16_t key : {VK_F5, VK_F6}) {
+    SCOPED_TRACE(key);
+    t.backend.Clear();
+    t.ui.Clear();
+    Reply late = Reply::Empty();
+    late.lateAttempts = 1;
+    t.backend.On(250300, late);
+    bool pressed = false;
+    t.Later([&] { pressed = t.PressHotKey(key); });
+    Application().SendMessage(w->Handle(), probe::TfrmAccountProbe::kMsgRequest, 0, 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(t.ui.modals.empty());
+    EXPECT_EQ(t.backend.FunctionIds(), (std::vector<std::int32_t>{250300}));
+    EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"当前窗口正在等待上一笔请求的应答,请稍后再试!"}));
+  }
+}

@@ -194,6 +194,48 @@ TEST_F(ChooseTest, TheDialog) {
   EXPECT_EQ(listed, (std::vector<std::string>{"600000|浦发银行|上海|1", "600001|邯郸钢铁|7|7"}));
 }
 
+// The chooser has no owner; it runs through the guard of the window whose
+// code it settles: while that window waits, a row is not chosen and no key is
+// taken, and afterwards they are.
+TEST_F(ChooseTest, WhileItsWindowWaitsTheChooserTakesNothing) {
+  struct Case {
+    const char* what;
+    std::uint16_t key;
+    std::string code, exchange;
+  };
+  const Case cases[] = {
+      {"Enter", VK_RETURN, "600000", "2"},
+      {"Esc", VK_ESCAPE, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t.backend.On(112029, Matches({{"600000", "浦发银行", "1"}, {"600000", "浦发转债", "2"}}));
+    int chosenDuringTheWait = 0;
+    std::string codeDuringTheWait;
+    bool endedDuringTheWait = true;
+    OnDialog([&](TfrmChoseCode& d) {
+      {
+        TBusiForm::TWait wait(w);
+        d.hlbStockCode->Select(0);
+        chosenDuringTheWait = d.hlbStockCode->ItemIndex();
+        d.PressKey(c.key);
+        codeDuringTheWait = d.ChosenCode;
+        endedDuringTheWait = d.ModalResult() != mrNone;
+      }
+      d.hlbStockCode->Select(1);
+      d.PressKey(c.key);
+    });
+    Choose("600000");
+    EXPECT_EQ(chosenDuringTheWait, -1);
+    EXPECT_EQ(codeDuringTheWait, "600000");
+    EXPECT_FALSE(endedDuringTheWait);
+    EXPECT_EQ(edit->Text(), c.code);
+    EXPECT_EQ(edit->ExchangeType, c.exchange);
+    // A key is refused silently.
+    EXPECT_TRUE(t.ui.dialogs.empty());
+  }
+}
+
 TEST(LookupSecurities, FillsTheItemsOrLeavesThemOnFailure) {
   th::TestHost t{WithExchangeCaptions()};
   TBusiForm* w = svc::OpenWindow(t);

@@ -454,6 +454,142 @@ TEST_F(CardTest, CancelRefusesAlsoAfterTheIdentityWasProven) {
   EXPECT_EQ(QPassResult().Cancelled, 1);
 }
 
+// ---- what reaches the dialog while one of its checks waits
+
+const char kBusy[] = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+
+host::Reply Late(host::Reply r = Reply::Empty()) {
+  r.lateAttempts = 1;
+  return r;
+}
+
+// One verification on its own host, shown as a window shows it: inside the
+// operation of the account's validation.
+struct Verification : CardTest {
+  explicit Verification(int menuId) : CardTest(menuId) {}
+  void TestBody() override {}
+};
+
+// While a check of the dialog waits for the back end, the dialog takes no
+// input (a second Enter, typing, OK are not taken); 取消 pressed then ends it
+// cancelled once the check is done, with the outcome it had when 取消 was
+// pressed, whatever the check answered; OK confirms a password typed and not
+// confirmed. What the edit shows is never emptied for any of this.
+TEST(VerificationDuringItsChecks, TakesNoInputAndEndsAsTheOperatorPressed) {
+  using Step = std::function<void(Verification&, TCustomForm&)>;
+  const Step enter = [](Verification&, TCustomForm& f) { th::Enter(&f, "hedPassword", "123456"); };
+  const Step typeAndOk = [](Verification&, TCustomForm& f) {
+    th::Type(&f, "hedPassword", "123456");
+    th::Click(&f, "btnOk");
+  };
+  const Step choosePassword = [](Verification&, TCustomForm& f) {
+    th::Choose(&f, "hcmbjudgetype", 0);
+    th::Enter(&f, "hedPassword", "123456");
+    if (f.ModalResult() == mrNone) th::Click(&f, "btnOk");
+  };
+  const Step chooseCard = [](Verification& x, TCustomForm& f) {
+    th::Choose(&f, "hcmbjudgetype", 1);
+    th::Type(&f, "hedPassword", "123456");
+    x.Tick();
+  };
+  const Step secondEnter = [](Verification&, TCustomForm& f) { th::Enter(&f, "hedPassword", "999999"); };
+  const Step typing = [](Verification&, TCustomForm& f) { th::Type(&f, "hedPassword", "999999"); };
+  const Step ok = [](Verification&, TCustomForm& f) { th::Click(&f, "btnOk"); };
+  const Step cancel = [](Verification&, TCustomForm& f) { th::Click(&f, "btnCancel"); };
+  const Step cancelTwice = [](Verification&, TCustomForm& f) {
+    th::Click(&f, "btnCancel");
+    th::Click(&f, "btnCancel");
+  };
+  const std::function<void(Verification&)> lateCheck = [](Verification& x) { x.t.backend.On(120000, Late()); };
+  const std::string refusal = "错  误  号:-51\n\r错误信息:密码错误";
+
+  struct Case {
+    const char* sequence;
+    int menu;
+    bool identityDialog;  // the cross-branch dialog, else the password box
+    std::function<void(Verification&)> late;
+    Step operatorSteps, duringTheWait;
+    bool passed;  // the window goes on
+    int cancelled;
+    std::vector<std::string> sent;  // the passwords the checks sent
+    std::string passwordText;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"a second Enter", vf::kMenu, false, lateCheck, enter, secondEnter, true, 0, {"123456"}, "123456", {kBusy}},
+      {"typing over the password", vf::kMenu, false, lateCheck, enter, typing, true, 0, {"123456"}, "123456", {}},
+      {"OK", vf::kMenu, false, lateCheck, enter, ok, true, 0, {"123456"}, "123456", {kBusy}},
+      {"取消", vf::kMenu, false, lateCheck, enter, cancel, false, 1, {"123456"}, "", {}},
+      {"取消 twice", vf::kMenu, false, lateCheck, enter, cancelTwice, false, 1, {"123456"}, "", {}},
+      {"取消 while the account is located", vf::kMenu, false,
+       [](Verification& x) { x.t.backend.On(144029, Late(Reply::Rows(vf::AccountRows("20001", 20, "C020")))); },
+       enter, cancel, false, 1, {}, "", {}},
+      {"取消 while a password is refused: no question of the no-password right", vf::kMenu, false,
+       [](Verification& x) {
+         x.t.backend.On(120000, Late(Reply::Fail(-51, "密码错误")));
+         x.t.ui.Answer(IDOK);
+       },
+       enter, cancel, false, 1, {"123456"}, "", {refusal}},
+      {"a password typed and OK clicked: the click confirms it", vf::kMenu, false, nullptr, typeAndOk, nullptr, true, 0,
+       {"123456"}, "123456", {}},
+      {"a password typed, OK, and 取消 while its check waits", vf::kMenu, false, lateCheck, typeAndOk, cancel, false,
+       1, {"123456"}, "", {}},
+      {"menu 142702: a second Enter", 142702, false, lateCheck, enter, secondEnter, true, 0, {"123456"}, "123456",
+       {kBusy}},
+      {"menu 142702: 取消", 142702, false, lateCheck, enter, cancel, false, 1, {"123456"}, "", {}},
+      {"identity dialog: a second Enter", vf::kMenu, true, lateCheck, choosePassword, secondEnter, true, 0,
+       {"123456"}, "123456", {kBusy}},
+      {"identity dialog: 取消", vf::kMenu, true, lateCheck, choosePassword, cancel, false, 1, {"123456"}, "", {}},
+      {"identity dialog: 取消 while the card read is sent", vf::kMenu, true,
+       [](Verification& x) { x.t.backend.On(143053, Late()); }, chooseCard, cancel, false, 1, {}, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    auto x = std::make_unique<Verification>(c.menu);
+    if (c.late) c.late(*x);
+    std::string left;
+    bool during = false;
+    x->t.ui.OnModal("TframeQPASS", [&](TCustomForm& f) {
+      if (c.duringTheWait) {
+        x->t.Later([&] {
+          during = x->w->Waiting();
+          if (during) c.duringTheWait(*x, f);
+        });
+      }
+      c.operatorSteps(*x, f);
+      left = th::Text(&f, "hedPassword");
+      return mrNone;
+    });
+    bool passed = false;
+    {
+      TBusiForm::TOperation validation(x->w);
+      if (c.identityDialog) {
+        passed = x->CrossBranch();
+      } else {
+        const TQPassResult r = x->Verify();
+        passed = !(r.CheckResult == '1' && r.NoPasswordRight != '0');
+      }
+    }
+    x->t.Pump();
+    EXPECT_EQ(during, c.duringTheWait != nullptr);
+    const TQPassResult& r = QPassResult();
+    EXPECT_EQ(passed, c.passed);
+    EXPECT_EQ(r.Cancelled, c.cancelled);
+    std::vector<std::string> sent;
+    for (const host::Request& check : x->t.backend.RequestsOf(120000)) sent.push_back(check.Str("password"));
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(r.PasswordText, c.passwordText);
+    EXPECT_EQ(x->Shown(), c.shown);
+    // No question of the no-password right after 取消 (the identity dialog asks
+    // 120038 for the counter-service right).
+    if (!c.identityDialog) {
+      EXPECT_EQ(x->t.backend.Count(120038), 0);
+    }
+    EXPECT_EQ(left, "123456");
+    EXPECT_EQ(x->t.ui.modals.size(), 1u);
+  }
+}
+
 TEST_F(VerifyTest, ClosingByTheSystemButtonKeepsTheOutcome) {
   t.ui.OnModal("TframeQPASS", [](TCustomForm&) { return mrCancel; });
   EXPECT_FALSE(CrossBranch());
