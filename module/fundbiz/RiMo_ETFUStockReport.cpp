@@ -233,9 +233,10 @@ void TfrmRiMo_ETFUStockReport::QdBitBtn1Click(TComponent*) {
   // there, with the focus on that input.
   if (!Inputs.Confirm(RunInputs())) return;
   // The agency code names part of a file: one that would name another folder
-  // is refused as the edit's own rules refuse an input, without a word.
+  // is refused, and said why, before the run asks anything.
   const std::string fileName = ExportFileName(hedOutPath->Text(), hedcompanyno->Text(), CurrentDateInt());
   if (fileName.empty()) {
+    MsgBox("代销机构代码不能含有路径字符:" + hedcompanyno->Text(), kError, MB_ICONHAND);
     if (hedcompanyno->CanFocus()) hedcompanyno->SetFocus();
     return;
   }

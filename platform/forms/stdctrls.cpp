@@ -189,9 +189,10 @@ void TButton::Click() {
   // As in the form library, the result goes to the modal form before the
   // click's handler runs, so that the handler can take it back (a dialog that
   // refuses to close). A form that takes no input now (its window waits)
-  // takes no result from a click either: the click goes to its handler's
-  // guard alone, which refuses it or holds it for later.
-  if (f && f->IsModal() && TakesInput()) f->SetModalResult(ModalResult);
+  // takes no result from a click either, but for its Cancel button's, which
+  // ends it as the operator asked once what waits is done: the click goes to
+  // its handler's guard alone, which refuses it or holds it for later.
+  if (f && f->IsModal() && (Cancel || TakesInput())) f->SetModalResult(ModalResult);
   TControl::Click();
 }
 

@@ -346,9 +346,9 @@ TEST_F(ExportWindow, AnAgencyCodeThatNamesAFolderIsRefused) {
   th::Type(w, "hedOutPath", folder + "/a/b");
   AnswerRun({{"1001", "0012345678", "000001", "平安银行", 100}}, 0, 0);
   th::Click(w, "QdBitBtn1");
-  // Refused as an input its edit does not take: nothing is asked for or said,
-  // and the agency code keeps the focus.
-  EXPECT_TRUE(t.ui.dialogs.empty());
+  // Refused, and said why, before anything is asked for; the agency code
+  // keeps the focus.
+  EXPECT_EQ(t.ui.Texts(), std::vector<std::string>{"代销机构代码不能含有路径字符:../.."});
   EXPECT_TRUE(w->hedcompanyno->Focused());
   EXPECT_EQ(t.backend.Count(853069) + t.backend.Count(250212), 0);
   EXPECT_FALSE(sys::FileExists(folder + "/EFUNDGP20261226.dbf"));
