@@ -169,8 +169,6 @@ void TfrmRiMo_ETFCz::WithdrawClient() {
 
 bool TfrmRiMo_ETFCz::AccountAccepted() const { return accountInput_ && accountInput_->AcceptedNow(); }
 
-bool TfrmRiMo_ETFCz::RecordAccepted() const { return recordInput_ && recordInput_->AcceptedNow(); }
-
 bool TfrmRiMo_ETFCz::IsIdle() const { return !sedAccount || rt::Trim(sedAccount->Text()).empty(); }
 
 // ---- the records

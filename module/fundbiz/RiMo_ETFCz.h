@@ -93,10 +93,9 @@ class TfrmRiMo_ETFCz : public TBusiForm {
   TRimoCX* SelectedOrder() const;
   const TMyList<TRimoCX>& Orders() const { return *orders_; }
 
-  // What the window has accepted now: the account (a client, or every client
-  // for the empty account) and the record chosen.
+  // Whether the account is accepted now (a client, or every client for the
+  // empty account).
   bool AccountAccepted() const;
-  bool RecordAccepted() const;
   // Nothing is being entered (the account is empty): Cancel closes.
   bool IsIdle() const override;
 

@@ -206,7 +206,8 @@ TYPED_TEST(EtfAcceptedTest, OKSendsOnlyWhatIsAcceptedNow) {
     x->ForceOk();
     const int orders = x->Orders() - before;
     if (c.amount) {
-      ASSERT_EQ(orders, 1);
+      EXPECT_EQ(orders, 1);
+      if (orders != 1) continue;
       const host::Request& order = x->LastOrder();
       EXPECT_EQ(order.Str("fund_account"), "10001");
       EXPECT_EQ(order.Str("stock_code"), "159901");
@@ -217,7 +218,7 @@ TYPED_TEST(EtfAcceptedTest, OKSendsOnlyWhatIsAcceptedNow) {
       // Nothing is shown: the window waits for what it lacks, with the focus
       // on the first input not accepted.
       EXPECT_TRUE(x->t.ui.Texts().empty()) << (x->t.ui.Texts().empty() ? "" : x->t.ui.Texts()[0]);
-      EXPECT_FALSE(x->w->btnOK->Focused());
+      EXPECT_TRUE(x->w->sedAccount->Focused() || x->w->hedStockCode->Focused() || x->w->hedEntrustNum->Focused());
     }
   }
 }

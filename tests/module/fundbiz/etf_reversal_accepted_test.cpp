@@ -203,7 +203,8 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
     th::Click(x->w, "btnOK");
     const int reversals = x->t->backend.Count(250217) - before;
     if (c.serial) {
-      ASSERT_EQ(reversals, 1);
+      EXPECT_EQ(reversals, 1);
+      if (reversals != 1) continue;
       const host::Request& r = x->t->backend.Last(250217);
       EXPECT_EQ(r.Str("original_serialno"), c.serial);
       EXPECT_EQ(r.Str("fund_account"), c.fundAccount);
