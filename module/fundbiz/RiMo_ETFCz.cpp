@@ -74,7 +74,17 @@ void TfrmRiMo_ETFCz::InitBizForm() {
   Entrust = std::make_unique<TEntrust>(this);
   TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get(),
                           StkHolder.get(), hcbStkAcco, hcmbExchangeType};
-  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  // The empty account is an input: every client's records.
+  accountInput_ = Inputs.Declare(sedAccount, {}, {.ByValidation = false, .EmptyIsInput = true});
+  // The filters, each left empty for none (every client has no stock account).
+  stockAccountInput_ = Inputs.Declare(hcbStkAcco, {accountInput_}, {.Optional = true});
+  codeInput_ = Inputs.Declare(hedStockCode, {accountInput_, stockAccountInput_}, {.Optional = true});
+  numberInput_ = Inputs.Declare(HedEntrustNo, {accountInput_, stockAccountInput_}, {.Optional = true});
+  // The record chosen: a row of the records listed for the account accepted
+  // now (every new account disposes of the rows before it).
+  recordInput_ = Inputs.Declare(hlbDeputy, {accountInput_}, {.ByValidation = false});
+  parts.Account = accountInput_;
+  parts.StockAccount = stockAccountInput_;
   TAccountFlowOptions o;
   o.AcceptEmptyAccount = true;
   o.CrossBranchFunction = kReversalFunction;
@@ -109,21 +119,26 @@ void TfrmRiMo_ETFCz::sedAccountValidate(TComponent*, bool& accept) {
   // Another account: the client accepted before and his records go.
   ForgetClient();
   accept = AccountFlow->ValidateAccount();
-  if (AccountFlow->Stopped == TAccountStop::EmptyAccount) CurrentFundAccount = AccountFlow->FundAccount;
+  // " " for an empty account (every client).
+  CurrentFundAccount = AccountFlow->FundAccount;
 }
 
 void TfrmRiMo_ETFCz::sedAccountSubAccountValidate(TComponent*, bool& accept) {
   accept = AccountFlow->ValidateSubAccount();
+  CurrentFundAccount = AccountFlow->FundAccount;
   PassResult = AccountFlow->PassResult;
+  if (rt::Trim(sedAccount->Text()).empty()) {
+    // The empty account serves every client, whether or not the cross-branch
+    // rules let it through: the current fund account stays " " and the
+    // records of every client can be filtered (none of an earlier client are
+    // left: its validation disposed of them).
+    accountInput_->Accept();
+    return;
+  }
   switch (AccountFlow->Stopped) {
-    case TAccountStop::EmptyAccount:
-      ForgetClient();
-      CurrentFundAccount = AccountFlow->FundAccount;
-      break;
     // The password passed: the client's records, whatever the stock accounts.
+    case TAccountStop::Holders: accountInput_->Accept(); [[fallthrough]];
     case TAccountStop::None:
-    case TAccountStop::Holders:
-      CurrentFundAccount = AccountFlow->FundAccount;
       QueryOrders("", "", 0, "");
       ShowOrders();
       break;
@@ -149,9 +164,12 @@ void TfrmRiMo_ETFCz::ForgetClient() {
 
 void TfrmRiMo_ETFCz::WithdrawClient() {
   Entrust->ClientId.clear();
-  CurrentFundAccount.clear();
   if (orders_) DisposeOrders();
 }
+
+bool TfrmRiMo_ETFCz::AccountAccepted() const { return accountInput_ && accountInput_->AcceptedNow(); }
+
+bool TfrmRiMo_ETFCz::IsIdle() const { return !sedAccount || rt::Trim(sedAccount->Text()).empty(); }
 
 // ---- the records
 
@@ -163,9 +181,9 @@ void TfrmRiMo_ETFCz::DisposeOrders() {
 void TfrmRiMo_ETFCz::QueryOrders(const std::string& exchangeType, const std::string& stockAccount, int entrustNo,
                                  const std::string& stockCode) {
   DisposeOrders();
-  // Nobody accepted (no account validated, a client refused, Cancel): no
-  // records to list.
-  if (CurrentFundAccount.empty()) return;
+  // No account accepted now (none validated, a client refused, another
+  // account typed, Cancel): no records to list.
+  if (!AccountAccepted()) return;
   TWaitQueryScope wait("正在读取数据，请等待...", 1);
   ResetFields();
   SetField("branch_no", CommonInfo.ClientBranchNo);
@@ -232,6 +250,11 @@ void TfrmRiMo_ETFCz::hlbDeputyClick(TComponent*) {
   HedEntrustNo->SetText(rt::IntToStr(o->entrust_no));
   hedStockCode->SetText(o->stock_code);
   hcmbExchangeType->SetItemIndex(hcmbExchangeType->IndexOfValue(o->exchange_type));
+  // The filters show the chosen record's number and code: their validation
+  // would find nothing to do.
+  numberInput_->Accept();
+  codeInput_->Accept();
+  recordInput_->Accept();
 }
 
 void TfrmRiMo_ETFCz::hlbDeputyKeyDown(TComponent* sender, std::uint16_t& key, TShiftState shift) {
@@ -260,7 +283,6 @@ void TfrmRiMo_ETFCz::hedStockCodeValidate(TComponent*, bool&) {
 // ---- the reversal
 
 bool TfrmRiMo_ETFCz::SendReversal(const TRimoCX& record, int& entrustNo) {
-  if (CurrentFundAccount.empty()) return false;
   // Without an accepted client the window serves nobody: the identity of the
   // last client it served does not go with another client's record.
   const bool client = !rt::Trim(CurrentFundAccount).empty();
@@ -289,6 +311,11 @@ bool TfrmRiMo_ETFCz::SendReversal(const TRimoCX& record, int& entrustNo) {
 }
 
 void TfrmRiMo_ETFCz::btnOKClick(TComponent*) {
+  // What was typed or chosen and not confirmed is confirmed now, as leaving
+  // it would: the account (its client's records listed, the first chosen),
+  // the stock account, the filters (the records listed again). The first
+  // one not accepted ends the click with the focus on it.
+  if (!Inputs.Confirm({codeInput_, numberInput_})) return;
   const TRimoCX* chosen = SelectedOrder();
   TRimoCX* record = chosen ? FindOrder(chosen->SequenceNo) : nullptr;
   if (!record) {
@@ -296,6 +323,8 @@ void TfrmRiMo_ETFCz::btnOKClick(TComponent*) {
     return;
   }
   if (record->entrust_no <= 0 || record->stock_code.empty()) return;
+  // Only a record chosen among those listed for the account accepted now.
+  if (!Inputs.Confirm({recordInput_})) return;
   int entrustNo = 0;
   if (!SendReversal(*record, entrustNo)) {
     Say("警告：撤销委托失败！", TMsgDlgType::mtError);
@@ -311,12 +340,12 @@ void TfrmRiMo_ETFCz::btnOKClick(TComponent*) {
 }
 
 void TfrmRiMo_ETFCz::btnCancelClick(TComponent*) {
-  if (rt::Trim(sedAccount->Text()).empty()) {
+  // A Cancel held while the window waited acts as it would have then.
+  if (IdleWhenClicked()) {
     CloseBizForm();
     return;
   }
   ClearAll();
-  ForgetClient();
   if (sedAccount->CanFocus()) sedAccount->SetFocus();
   hlbDeputy->ClearItems();
 }

@@ -6,6 +6,13 @@
 // window sends the reversal 250217 with the record's registrar serial number,
 // then prints voucher 22089. The client stays in place, so several records can
 // be reversed one after the other.
+//
+// Its inputs, in the window's chain (TBusiForm::Inputs): the account
+// (accepted with its client by the account flow; left empty it is accepted
+// for every client), the stock account listed with the client, the code and
+// the entrust number that filter the records, and the record chosen among
+// those listed for the account accepted now. OK reverses a record only when
+// all of them are accepted now.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,11 +93,17 @@ class TfrmRiMo_ETFCz : public TBusiForm {
   TRimoCX* SelectedOrder() const;
   const TMyList<TRimoCX>& Orders() const { return *orders_; }
 
+  // Whether the account is accepted now (a client, or every client for the
+  // empty account).
+  bool AccountAccepted() const;
+  // Nothing is being entered (the account is empty): Cancel closes.
+  bool IsIdle() const override;
+
   TQPassResult PassResult;  // of the last verification
-  // The fund account of the client the window accepted now: empty while it
-  // accepted nobody (when it opens, after a refused client or Cancel), " "
-  // once an empty account was accepted. Records are listed and reversed only
-  // for it.
+  // The current fund account: empty when the window opens, " " once an empty
+  // account was validated (every client), the located fund account once a
+  // client's was. Records are listed and reversed only while the account
+  // input is accepted now.
   std::string CurrentFundAccount;
 
   // Owned by the window, created at initialisation.
@@ -120,11 +133,16 @@ class TfrmRiMo_ETFCz : public TBusiForm {
  private:
   // Forgets the records (and the list rows that show them).
   void DisposeOrders();
-  // No client is accepted: nothing of the last one is shown or sent.
+  // Another account: nothing of the last client is shown or sent.
   void ForgetClient();
-  // No client accepted any more: his records and identity go, the labels stay.
+  // The client refused: his records and identity go, the labels stay.
   void WithdrawClient();
   void ShowClient();
 
   std::unique_ptr<TMyList<TRimoCX>> orders_;
+  TAcceptedInput* accountInput_ = nullptr;
+  TAcceptedInput* stockAccountInput_ = nullptr;
+  TAcceptedInput* codeInput_ = nullptr;
+  TAcceptedInput* numberInput_ = nullptr;
+  TAcceptedInput* recordInput_ = nullptr;
 };

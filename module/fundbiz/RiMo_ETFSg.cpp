@@ -122,7 +122,10 @@ void TfrmRiMo_ETFSg::InitBizForm() {
   Entrust = std::make_unique<TEntrust>(this);
   // No stock-account list: the window has none.
   TAccountFlowParts parts{this, sedAccount, Fund.get(), ClientInfo.get(), SysConfig.get(), Entrust.get()};
-  parts.Account = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  accountInput_ = Inputs.Declare(sedAccount, {}, {.ByValidation = false});
+  codeInput_ = Inputs.Declare(hedStockCode, {accountInput_});
+  numberInput_ = Inputs.Declare(hedEntrustNum, {codeInput_});
+  parts.Account = accountInput_;
   TAccountFlowOptions o;
   o.AccountInfoForEveryKind = true;
   o.CrossBranchFunction = CrossBranchFunction();
@@ -230,8 +233,7 @@ void TfrmRiMo_ETFSg::sedAccountValidate(TComponent*, bool& accept) {
   Entrust->QueryStockAccount.clear();
   Basket->Clear();
   lvCompStock->ClearItems();
-  // Another account withdraws the code and the number accepted before it.
-  ForgetOrder();
+  // The code and the number stay accepted only for the client accepted now.
   accept = AccountFlow->ValidateAccount();
 }
 
@@ -248,21 +250,22 @@ void TfrmRiMo_ETFSg::ShowClient() {
       TDictService::GetCaptionOfInt(CommonInfo.Dictionary, "client_group", Fund->AccountInfo.client_group));
 }
 
-// ---- the ETF code
+// ---- what is accepted now
 
-void TfrmRiMo_ETFSg::ForgetOrder() {
-  btnOK->SetEnabled(false);
-  codeAccepted_ = false;
-  hedEntrustNum->Reset();
-  Entrust->EntrustAmount = 0;
-}
+bool TfrmRiMo_ETFSg::ClientAccepted() const { return accountInput_ && accountInput_->AcceptedNow(); }
+
+bool TfrmRiMo_ETFSg::CodeAccepted() const { return codeInput_ && codeInput_->AcceptedNow(); }
+
+bool TfrmRiMo_ETFSg::NumberAccepted() const { return numberInput_ && numberInput_->AcceptedNow(); }
+
+// ---- the ETF code
 
 void TfrmRiMo_ETFSg::hedStockCodeValidate(TComponent*, bool& accept) {
   lvCompStock->ClearItems();
   ClearEtfInfo();
-  // A new code replaces the order: nothing of the last one may be sent.
-  ForgetOrder();
 
+  // The chooser and the ETF's own information need no client; the rest of
+  // the code flow waits for one (LoadEtfInfo).
   ChooseStockCode(this, hedStockCode);
   Entrust->ExchangeType = FirstChar(hedStockCode->ExchangeType);
   Entrust->SetBusiness(MenuId, "1", " ");
@@ -284,7 +287,6 @@ void TfrmRiMo_ETFSg::hedStockCodeValidate(TComponent*, bool& accept) {
     lbSumReplB->SetCaption(rt::IntToStr(amount) + "股");
   }
   hedEntrustNum->Reset();
-  codeAccepted_ = accept;
   if (accept) btnOK->SetEnabled(true);
 }
 
@@ -304,21 +306,26 @@ bool TfrmRiMo_ETFSg::CheckCodeForMenu(bool& accept) {
 
 std::int64_t TfrmRiMo_ETFSg::RedeemableAmount() const { return Entrust->EnableAmount; }
 
+bool TfrmRiMo_ETFSg::QueryEtf(const std::string& code) {
+  TEntrust& e = *Entrust;
+  if (!e.QueryETFInfo(code)) return false;
+  // A code the ETF table does not hold answers no row and leaves the fields
+  // of the last ETF: it is no ETF to trade.
+  if (e.EtfRowCount > 0) return true;
+  MsgBox("取ETF代码信息失败,请确认该代码是否在ETF代码信息表中存在", "错误", 16);
+  return false;
+}
+
 bool TfrmRiMo_ETFSg::LoadEtfInfo() {
   TEntrust& e = *Entrust;
   const std::string code = rt::Trim(hedStockCode->Text());
-  // A code the ETF table does not hold answers no row and leaves the fields
-  // of the last ETF: it is no ETF to trade.
-  auto found = [this, &e] {
-    if (e.EtfRowCount > 0) return true;
-    MsgBox("取ETF代码信息失败,请确认该代码是否在ETF代码信息表中存在", "错误", 16);
-    return false;
-  };
   e.ChannelType = ' ';
-  if (!e.QueryETFInfo(code) || !found()) return false;
+  if (!QueryEtf(code)) return false;
   if (e.EtfcodeType == '3' && e.ExchangeType == '2') e.ChannelType = '2';
+  // The stock query and the balance are of the client's holding and money.
+  if (!ClientAccepted()) return false;
   if (!e.QueryStockInfo(code, "11", '1')) return false;
-  if (!e.QueryETFInfo(code) || !found()) return false;
+  if (!QueryEtf(code)) return false;
 
   IDictionary* dict = CommonInfo.Dictionary;
   lbStockAccount->SetCaption(e.StockAccount);
@@ -506,21 +513,23 @@ bool TfrmRiMo_ETFSg::CheckCashReplacement(std::string& message) {
 
 void TfrmRiMo_ETFSg::hedEntrustNumValidate(TComponent*, bool& accept) {
   btnOK->SetEnabled(false);
-  Entrust->EntrustAmount = 0;
+  const std::int64_t baskets = rt::TryStrToInt64(rt::Trim(hedEntrustNum->Text())).value_or(0);
+  Entrust->EntrustAmount = baskets;
   // A number of baskets is one of the code accepted now; without one there is
   // no basket to count.
-  if (!codeAccepted_) {
+  if (!CodeAccepted()) {
     accept = false;
     return;
   }
-  const std::int64_t baskets = rt::TryStrToInt64(rt::Trim(hedEntrustNum->Text())).value_or(0);
-  Entrust->EntrustAmount = baskets;
   // The checks below are of the basket the back end gives now; without one
   // there is nothing to check and nothing to send.
   if (!LoadBasket()) {
     accept = false;
-    // No basket, no total: the last one was of a basket the window no longer holds.
+    // No basket, no total: the last ones were of a basket the window no
+    // longer holds.
     TotalCash = 0;
+    if (MenuId == kEtfCreationMenu)
+      for (TLabel* label : {lbSumReplB, lbSumCashBala}) label->SetCaption(rt::FormatFloat("0.00", 0));
   }
   ShowBasket(baskets);
   if (MenuId == kEtfCreationMenu) {
@@ -540,12 +549,16 @@ void TfrmRiMo_ETFSg::hedEntrustNumValidate(TComponent*, bool& accept) {
 // ---- OK and Cancel
 
 void TfrmRiMo_ETFSg::btnOKClick(TComponent*) {
-  btnOK->SetEnabled(false);
-  TWinControl* focusAtEnd = sedAccount;
-  TEntrust& e = *Entrust;
-  e.SetBusiness(MenuId, "1", " ");
   const bool creation = MenuId == kEtfCreationMenu;
   const bool redemption = MenuId == kEtfRedemptionMenu;
+  // Only what is accepted now goes out. An input typed and not confirmed is
+  // confirmed now, as leaving it would; without every input accepted there is
+  // no order of the operator's to send, nothing typed is lost and the first
+  // input not accepted takes the focus.
+  if ((creation || redemption) && !Inputs.Confirm({numberInput_})) return;
+  btnOK->SetEnabled(false);
+  TEntrust& e = *Entrust;
+  e.SetBusiness(MenuId, "1", " ");
   bool refused = false;
   if (creation && e.EtfStatus != '1' && e.EtfStatus != '2') {
     MsgBox("该阶段不允许申购委托！", "错误", 16);
@@ -553,16 +566,6 @@ void TfrmRiMo_ETFSg::btnOKClick(TComponent*) {
   } else if (redemption && e.EtfStatus != '3' && e.EtfStatus != '1') {
     MsgBox("该阶段不允许赎回委托！", "错误", 16);
     refused = true;
-  } else if ((creation || redemption) && (rt::Trim(e.FundAccount).empty() || !codeAccepted_)) {
-    // No client, or no code, accepted now: there is nobody's order to send.
-    refused = true;
-    focusAtEnd = rt::Trim(e.FundAccount).empty() ? static_cast<TWinControl*>(sedAccount) : hedStockCode;
-  } else if ((creation || redemption) && (e.EntrustAmount <= 0 || !hedEntrustNum->Valid())) {
-    // The number of baskets was not accepted since the code was: there is no
-    // amount of the operator's to send.
-    MsgBox("请输入委托数量!", "提示", 48);
-    refused = true;
-    focusAtEnd = hedEntrustNum;
   }
   if (!refused) {
     bool sent = false;
@@ -589,11 +592,12 @@ void TfrmRiMo_ETFSg::btnOKClick(TComponent*) {
     e.ClearFrom(6);
   }
   btnOK->SetEnabled(true);
-  if (focusAtEnd->CanFocus()) focusAtEnd->SetFocus();
+  if (sedAccount->CanFocus()) sedAccount->SetFocus();
 }
 
 void TfrmRiMo_ETFSg::btnCancelClick(TComponent*) {
-  if (Idle) {
+  // A Cancel held while the window waited acts as it would have then.
+  if (IdleWhenClicked()) {
     CloseBizForm();
     return;
   }

@@ -14,6 +14,10 @@
 // and the ETF's maximum cash ratio checked, a failed check confirmed by the
 // operator), OK (the ETF's status, the order, a line of the entrust list,
 // voucher 15012).
+//
+// Its inputs, in the window's chain (TBusiForm::Inputs): the account
+// (accepted with its client by the account flow), the code, the number of
+// baskets. OK sends the order only when every one of them is accepted now.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,7 +92,9 @@ class TfrmRiMo_ETFSg : public TBusiForm {
   void ShowPanel(int panel);
   void ClearEtfInfo();
   // The ETF's information and price, the client's money; false when the ETF
-  // or its stock information cannot be read.
+  // or its stock information cannot be read. What is of the client's holding
+  // and money is read only for a client accepted now (false, silently,
+  // without one).
   bool LoadEtfInfo();
   // The basket (250109) into the basket list; true when the request succeeded.
   bool LoadBasket();
@@ -113,10 +119,16 @@ class TfrmRiMo_ETFSg : public TBusiForm {
   void FormClose(TComponent* sender, TCloseAction& action);
   void FormDestroy(TComponent* sender);
 
+  // What the window has accepted now (its inputs of the chain).
+  bool ClientAccepted() const;
+  bool CodeAccepted() const;
+  bool NumberAccepted() const;
+
   // ---- the window's state
   int MenuId = 0;
   TQPassResult PassResult;  // of the last verification
   bool Idle = true;         // nothing is being entered: Cancel closes
+  bool IsIdle() const override { return Idle; }
   // 0 shown, account validated or entrust failed; 1 entrust sent; 2 the
   // number of baskets entered. Read by sedAccountEnter only.
   int PanelState = 0;
@@ -189,11 +201,12 @@ class TfrmRiMo_ETFSg : public TBusiForm {
  private:
   // The client as the account flow loaded it.
   void ShowClient();
-  // OK disabled, the number of baskets and the order's amount reset, no code
-  // accepted: what a new account or a new code starts with.
-  void ForgetOrder();
+  // The first ETF query of LoadEtfInfo, which needs no client: false (told)
+  // when the ETF cannot be read or is not in the ETF table.
+  bool QueryEtf(const std::string& code);
   bool firstClear_ = false;
-  // The code its validation accepted since the last account or code; the
-  // number of baskets is accepted only for it.
-  bool codeAccepted_ = false;
+
+  TAcceptedInput* accountInput_ = nullptr;
+  TAcceptedInput* codeInput_ = nullptr;
+  TAcceptedInput* numberInput_ = nullptr;
 };

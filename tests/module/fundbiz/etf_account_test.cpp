@@ -152,6 +152,8 @@ TEST_F(EtfClientTest, StatusesAndCreditAccountsAreRefusedOnceTheClientIsShown) {
 
 // Another account, accepted or refused, withdraws the code, the number of
 // baskets and the client of the order before it: nothing of them goes out.
+// The number stays shown, as the account flow leaves it; it is of no code
+// accepted now.
 TEST_F(EtfClientTest, AnotherAccountWithdrawsTheOrderBeforeIt) {
   t.host->dictionary.Add("fundacct_status", "1", "冻结");
   struct Case {
@@ -174,10 +176,12 @@ TEST_F(EtfClientTest, AnotherAccountWithdrawsTheOrderBeforeIt) {
     c.second(second);
     af::AnswerClient(t.backend, second);
     EXPECT_EQ(EnterClient(second.fundAccount), c.accepted);
-    EXPECT_FALSE(OkEnabled());
-    EXPECT_EQ(th::Text(w, "hedEntrustNum"), "");
-    EXPECT_EQ(w->Entrust->EntrustAmount, 0);
+    EXPECT_EQ(th::Text(w, "hedEntrustNum"), "3");
+    EXPECT_FALSE(w->CodeAccepted());
+    EXPECT_FALSE(w->NumberAccepted());
     EXPECT_EQ(w->Entrust->FundAccount, c.accepted ? second.fundAccount : "");
+    th::Click(w, "btnOK");
+    EXPECT_EQ(Orders(), 0);
     // The number typed again is of no code accepted for this account.
     EXPECT_FALSE(EnterBaskets("3"));
     ForceOk();
@@ -260,7 +264,8 @@ TEST_F(EtfReversalClientTest, StatusRefusalsAreInformationAndListNothing) {
 }
 
 // A second client refused at the status, the password or the client step:
-// the first client's records are gone and OK reverses nothing for anybody.
+// the first client's records are gone and OK reverses nothing for anybody
+// (the refused account keeps the focus; the click ends there).
 TEST_F(EtfReversalClientTest, ARefusedSecondClientHasNoRecordsToReverse) {
   t.host->dictionary.Add("fundacct_status", "1", "冻结");
   struct Case {
@@ -288,13 +293,14 @@ TEST_F(EtfReversalClientTest, ARefusedSecondClientHasNoRecordsToReverse) {
     ASSERT_EQ(th::Get<TQd08ListBox>(w, "hlbDeputy").Items.Count(), 1);
     c.refuse(*this);
     EXPECT_FALSE(th::Enter(w, "sedAccount", "10001"));
-    EXPECT_EQ(w->CurrentFundAccount, "");
+    EXPECT_FALSE(w->AccountAccepted());
     EXPECT_EQ(th::Get<TQd08ListBox>(w, "hlbDeputy").Items.Count(), 0);
     EXPECT_EQ(w->Orders().Count(), 0);
     t.ui.Clear();
     th::Click(w, "btnOK");
     EXPECT_EQ(t.backend.Count(250217), 0);
-    EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"当前没有撤单记录被选中!"}));
+    EXPECT_TRUE(t.ui.Texts().empty());
+    EXPECT_TRUE(w->sedAccount->Focused());
     // A code typed now lists nobody's records.
     const int queries = t.backend.Count(250218);
     th::Enter(w, "hedStockCode", "159901");
@@ -303,17 +309,25 @@ TEST_F(EtfReversalClientTest, ARefusedSecondClientHasNoRecordsToReverse) {
   }
 }
 
+// After Cancel the client is nobody's: a code lists none of his records, and
+// OK confirms the account Cancel emptied as leaving it would (every client,
+// the code reset by the account's validation): nothing is listed, nothing
+// reversed, nothing of him kept.
 TEST_F(EtfReversalClientTest, CancelWithAnAccountForgetsTheClient) {
   ASSERT_TRUE(th::Enter(w, "sedAccount", "10001"));
   th::Click(w, "btnCancel");
-  EXPECT_EQ(w->CurrentFundAccount, "");
-  EXPECT_EQ(w->Entrust->ClientId, "");
+  EXPECT_FALSE(w->AccountAccepted());
   const int queries = t.backend.Count(250218);
   th::Enter(w, "hedStockCode", "159901");
   EXPECT_EQ(t.backend.Count(250218), queries);
   EXPECT_EQ(th::Get<TQd08ListBox>(w, "hlbDeputy").Items.Count(), 0);
+  t.ui.Clear();
   th::Click(w, "btnOK");
+  EXPECT_EQ(t.backend.Count(250218), queries);
   EXPECT_EQ(t.backend.Count(250217), 0);
+  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"当前没有撤单记录被选中!"}));
+  EXPECT_EQ(w->CurrentFundAccount, " ");
+  EXPECT_EQ(w->Entrust->ClientId, "");
 }
 
 TEST_F(EtfReversalClientTest, AnEmptyAccountServesNoClient) {

@@ -140,7 +140,6 @@ TEST_F(CreationTest, RefusesCodesTheMenuDoesNotTake) {
     EXPECT_EQ(t.ui.Last().caption, "警告");
     EXPECT_EQ(t.ui.Last().flags, 48);
     EXPECT_EQ(t.backend.Count(250109), 0);
-    EXPECT_FALSE(OkEnabled());
     ExpectNothingToOrder();
   }
 }
@@ -291,7 +290,7 @@ TEST_F(CreationTest, AZeroBaseFailsTheChecksAndKeepsTheTotals) {
   EXPECT_EQ(Caption("lbMaxBuyNum"), "总现金发生额：120.50");
 }
 
-// The total shown is of the basket the window holds: a reload that failed
+// The totals shown are of the basket the window holds: a reload that failed
 // leaves none of the basket before.
 TEST_F(CreationTest, AFailedBasketReloadShowsNoEarlierTotal) {
   basket = {{"000001", "平安银行", 100, "1", 0.1, 0, 0, 10.0}};
@@ -300,10 +299,14 @@ TEST_F(CreationTest, AFailedBasketReloadShowsNoEarlierTotal) {
   t.ui.Answer(IDYES);
   ASSERT_TRUE(EnterBaskets("1"));
   ASSERT_NE(Caption("lbMaxBuyNum"), "总现金发生额：0.00");
+  ASSERT_EQ(Caption("lbSumReplB"), "1100.00");
+  ASSERT_EQ(Caption("lbSumCashBala"), "120.50");
   t.backend.Always(250109, Reply::Fail(-61, "成份股查询失败"));
   t.ui.Clear();
   EXPECT_FALSE(EnterBaskets("2"));
   EXPECT_EQ(Caption("lbMaxBuyNum"), "总现金发生额：0.00");
+  EXPECT_EQ(Caption("lbSumReplB"), "0.00");
+  EXPECT_EQ(Caption("lbSumCashBala"), "0.00");
   EXPECT_FALSE(OkEnabled());
 }
 
@@ -348,24 +351,31 @@ TEST_F(CreationTest, OkSendsTheCreationListsItAndPrintsItsVoucher) {
 TEST_F(CreationTest, OkAgainWithoutANewNumberOfBasketsSendsNothing) {
   t.backend.Always(250215, Reply::Rows(RowsOf({"entrust_no"}, {{77}})));
   ASSERT_TRUE(EnterCode());
-  // OK before the number of baskets, and again after an order.
+  // OK before the number of baskets: nothing is sent or shown, the number
+  // takes the focus.
   th::Click(w, "btnOK");
-  EXPECT_EQ(t.ui.Texts(), (std::vector<std::string>{"请输入委托数量!"}));
+  EXPECT_TRUE(t.ui.Texts().empty());
   EXPECT_TRUE(th::Get<TQd08Edit>(w, "hedEntrustNum").Focused());
+  // OK again after an order: the window is cleared, its client is nobody's.
   ASSERT_TRUE(EnterBaskets("2"));
   th::Click(w, "btnOK");
+  t.ui.Clear();
   th::Click(w, "btnOK");
   EXPECT_EQ(t.backend.Count(250215), 1);
-  EXPECT_EQ(t.ui.Texts().back(), "请输入委托数量!");
+  EXPECT_TRUE(t.ui.Texts().empty());
+  EXPECT_TRUE(th::Get<TQd08IDEdit>(w, "sedAccount").Focused());
 
   // A new code takes back what was accepted for the last one.
+  PutClient();
   ASSERT_TRUE(EnterCode());
   ASSERT_TRUE(EnterBaskets("1"));
   stock.type = "N";
   Answer();
   EXPECT_FALSE(EnterCode());
-  EXPECT_FALSE(OkEnabled());
-  EXPECT_EQ(w->Entrust->EntrustAmount, 0);
+  EXPECT_FALSE(w->NumberAccepted());
+  th::Click(w, "btnOK");
+  EXPECT_EQ(t.backend.Count(250215), 1);
+  EXPECT_TRUE(th::Get<TQd08Edit>(w, "hedStockCode").Focused());
 }
 
 TEST_F(CreationTest, TheEntrustListKeepsTheLastElevenOrders) {
@@ -374,6 +384,7 @@ TEST_F(CreationTest, TheEntrustListKeepsTheLastElevenOrders) {
     return Reply::Rows(RowsOf({"entrust_no"}, {{next++}}));
   });
   for (int i = 0; i < 12; ++i) {
+    PutClient();
     ASSERT_TRUE(EnterCode());
     ASSERT_TRUE(EnterBaskets("1"));
     th::Click(w, "btnOK");
@@ -396,6 +407,7 @@ TEST_F(CreationTest, TheEtfsStatusDecidesWhetherOkSends) {
     Answer();
     t.backend.Always(250215, Reply::Rows(RowsOf({"entrust_no"}, {{5}})));
     const int before = t.backend.Count(250215);
+    PutClient();
     ASSERT_TRUE(EnterCode());
     ASSERT_TRUE(EnterBaskets("1"));
     th::Click(w, "btnOK");

@@ -79,16 +79,24 @@ inline host::Packet BasketRows(const std::vector<Component>& components) {
 }
 
 // A window of the ETF creation's kind opened on a menu, with its client in
-// the order: fund account 1001 of branch 8 on system node 5.
+// the order: fund account 1001 of branch 8 on system node 5 (or, without
+// `withClient`, nobody's: a test enters its client through the account flow).
 template <typename Window>
 struct EtfWindowTest : ::testing::Test {
-  explicit EtfWindowTest(int menuId = kEtfCreationMenu) : menu(menuId) {
+  explicit EtfWindowTest(int menuId = kEtfCreationMenu, bool withClient = true) : menu(menuId) {
     t.host->dictionary.Add("open_sh_exchange_type", "1", "上海A股");
     t.host->dictionary.Add("open_sh_exchange_type", "2", "深圳A股");
     FreeVoucherObjects();
     w = t.template Open<Window>(menuId);
     w->SetAssetProp('0');
     w->SetClientSysNode(5);
+    if (withClient) PutClient();
+    Answer();
+  }
+  // The client as the account flow leaves him once accepted: in the order,
+  // his account shown and accepted (after an order or Cancel cleared the
+  // window, the next client is put in again).
+  void PutClient() {
     TEntrust& e = *w->Entrust;
     e.BranchNo = 8;
     e.FundAccount = "1001";
@@ -97,7 +105,8 @@ struct EtfWindowTest : ::testing::Test {
     e.Password = "135790";
     w->ClientInfo->id_kind = '0';
     w->ClientInfo->id_no = "110101199001011234";
-    Answer();
+    w->sedAccount->SetText("1001");
+    w->Inputs.Of(w->sedAccount)->Accept();
   }
   ~EtfWindowTest() override { FreeVoucherObjects(); }
 

@@ -49,12 +49,21 @@ struct ReversalTest : ::testing::Test {
     w = t->Open<TfrmRiMo_ETFCz>(300714);
     w->SetClientSysNode(5);
     w->SetAssetProp('0');
-    w->CurrentFundAccount = "1001";
+    PutAccount("1001");
     w->ClientInfo->id_kind = '0';
     w->ClientInfo->id_no = "110101199001011234";
     th::Get<TLabel>(w, "lbCustName").SetCaption("王五");
   }
   ~ReversalTest() override { FreeVoucherObjects(); }
+
+  // The account as the account flow leaves it once accepted: shown and
+  // accepted, its fund account current (an empty account: every client's,
+  // fund account " ").
+  void PutAccount(const std::string& account) {
+    w->sedAccount->SetText(account);
+    w->CurrentFundAccount = account.empty() ? " " : account;
+    w->Inputs.Of(w->sedAccount)->Accept();
+  }
 
   void Load(const std::vector<Row>& rows) {
     t->backend.On(250218, Reply::Rows(RecordRows(rows)));
@@ -221,7 +230,7 @@ TEST_F(ReversalTest, AFailedReversalSaysSoAfterTheBackEnd) {
 }
 
 TEST_F(ReversalTest, WithoutAClientNoIdentityGoesWithTheReversal) {
-  w->CurrentFundAccount = " ";
+  PutAccount("");
   Load({{11, "159901"}});
   EXPECT_EQ(t->backend.Last(250218).Str("fund_account"), " ");
   t->backend.On(250217, Reply::Rows(RowsOf({"entrust_no"}, {{89}})));
