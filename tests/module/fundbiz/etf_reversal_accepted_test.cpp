@@ -191,7 +191,7 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
          th::Enter(x.w, "HedEntrustNo", "41");
          EXPECT_EQ(th::Get<TQd08ListBox>(x.w, "hlbDeputy").Items.Count(), 0);
        },
-       "TA41", " "},
+       "TA41", " ", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence);
