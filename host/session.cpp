@@ -231,6 +231,7 @@ class Player : public IUIDriver, public SessionDriver, public PlayerLink {
       }
     }
     step_ = -1;
+    input_ = nullptr;  // an input no wait took is not given afterwards
     if (!s_.successName.empty()) {
       TControl* c = Control(s_.successName);
       if (c && Matches(s_.successText, Shown(c))) r_.successShown = true;
