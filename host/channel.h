@@ -25,6 +25,10 @@ class Channel : public ICommChannel {
   int ReceiveAttempts() const { return receives_; }
   // Receive attempts made for the last send.
   int LastAttempts() const { return lastAttempts_; }
+  // The id the next send that reaches the back end gets, and whether the
+  // answer of a send was not yet taken.
+  std::int32_t NextSendId() const { return nextId_; }
+  bool AnswerPending(std::int32_t sendId) const { return pending_.count(sendId) > 0; }
 
  private:
   struct Pending {

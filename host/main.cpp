@@ -1,10 +1,13 @@
 // The reference host program: loads the business module, reads what it
 // announces, opens its thirteen windows and plays operator sessions on them
 // against the simulated back office (host/session.h): every session of the
-// "sessions" folder beside the program, in order, or the ones named.
+// "sessions" folder beside the program, in order, or the ones named; with
+// --disorders each one's disorder runs (host/disorder.h) instead, and with
+// --only TEXT just the runs whose description holds TEXT, shown in full. The
+// exit status is 1 when a session (or a disorder run) is not as expected.
 //
-//   rimohost [--session FILE]... [--fail K:KIND] [--tree] [--profile FILE] [--module FILE]
-//            [--bundle FILE] [--script FILE] [--trace]
+//   rimohost [--session FILE]... [--fail K:KIND] [--disorders [--only TEXT]] [--tree] [--profile FILE]
+//            [--module FILE] [--bundle FILE] [--script FILE] [--trace]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "console_ui.h"
+#include "disorder.h"
 #include "forms/application.h"
 #include "forms/layout.h"
 #include "host.h"
@@ -20,6 +24,7 @@
 #include "runtime/strings.h"
 #include "session.h"
 #include "sim_backoffice.h"
+#include "system/clock.h"
 #include "system/files.h"
 namespace {
 
@@ -47,15 +52,16 @@ int LayoutMenuId(const std::string& layout) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: rimohost [--session FILE]... [--fail K:KIND] [--tree] [--profile FILE] [--module FILE] "
-    "[--bundle FILE] [--script FILE] [--trace]\n"
+    "usage: rimohost [--session FILE]... [--fail K:KIND] [--disorders [--only TEXT]] [--tree] [--profile FILE] "
+    "[--module FILE] [--bundle FILE] [--script FILE] [--trace]\n"
     "  KIND: transport, timeout or error\n";
 
 int main(int argc, char** argv) {
   std::string profilePath, modulePath = sys::ProgramFolder() + "c_kestarimotrade.so", bundle, script;
   std::vector<std::string> sessionFiles;
   host::Fault fault;
-  bool trace = false, tree = false;
+  bool trace = false, tree = false, disorders = false;
+  host::DisorderOptions disorderOptions;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -66,12 +72,19 @@ int main(int argc, char** argv) {
     else if (a == "--trace") trace = true;
     else if (a == "--tree") tree = true;
     else if (a == "--session") sessionFiles.push_back(next());
+    else if (a == "--disorders") disorders = true;
+    else if (a == "--only") disorderOptions.only = next();
     else if (a == "--fail" && host::ParseFault(next(), fault)) continue;
     else {
       std::fprintf(stderr, "%s", kUsage);
       return 2;
     }
   }
+
+  // The disorder runs make answers come late: the time they wait passes on a
+  // clock of their own.
+  sys::ManualClock clock;
+  if (disorders) sys::SetClock(&clock);
 
   host::ConsoleUI ui;
   if (!script.empty()) ui.LoadScript(script);
@@ -152,8 +165,21 @@ int main(int argc, char** argv) {
         try {
           host::Session session = host::Session::Load(file);
           env.templates = host::LoadSessionTemplates(std::filesystem::path(file).parent_path().string());
-          backOffice.Reset();
-          result = host::PlaySession(session, env, backOffice, fault);
+          if (disorders) {
+            env.out = disorderOptions.only.empty() ? nullptr : stdout;
+            std::printf("\nsession %s\n", session.name.c_str());
+            const host::DisorderReport r =
+                host::PlayDisorders(session, env, backOffice, [&backOffice] { backOffice.Reset(); }, disorderOptions);
+            std::printf("  disorder runs %d, business requests sent %d, disorders not played %d (inputs no wait "
+                        "could take: %d, orderly plays: %d)\n",
+                        r.runs, r.sent, r.notPlayed, r.noInput, r.orderly);
+            for (const std::string& u : r.unplayed) std::printf("  not played: %s\n", u.c_str());
+            result.failures = r.failures;
+            if (r.notPlayed > 0) result.failures.push_back("disorders not played: " + std::to_string(r.notPlayed));
+          } else {
+            backOffice.Reset();
+            result = host::PlaySession(session, env, backOffice, fault);
+          }
         } catch (const rt::Exception& e) {
           result.failures.push_back(e.what());
         }
@@ -161,12 +187,13 @@ int main(int argc, char** argv) {
           std::printf("  (request %d of %d failed: %s)\n", fault.at, result.requests, host::FaultName(fault.kind));
         if (result.failures.empty()) {
           ++passed;
-          std::printf("  ok (%d requests)\n", result.requests);
+          if (!disorders) std::printf("  ok (%d requests)\n", result.requests);
         } else {
           for (const std::string& f : result.failures) std::printf("  FAILED %s\n", f.c_str());
         }
       }
       std::printf("\nsessions: %zu, as expected: %d\n", sessionFiles.size(), passed);
+      if (passed != static_cast<int>(sessionFiles.size())) status = 1;
       std::error_code ignored;
       std::filesystem::remove_all(folder, ignored);
     }
@@ -176,5 +203,6 @@ int main(int argc, char** argv) {
     std::printf("requests: %d\n", backOffice.requests);
   }
   Application().SetUIDriver(nullptr);
+  sys::SetClock(nullptr);
   return status;
 }

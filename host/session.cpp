@@ -149,18 +149,29 @@ bool RowText(TComponent* c, int index, std::string& text) {
   return false;
 }
 
+// What the player tells the back end in front: where a request is sent from,
+// what to say of a failed one, and the hooks' turn at a request.
+class PlayerLink {
+ public:
+  virtual ~PlayerLink() = default;
+  virtual RequestMark Mark(const Request& request) = 0;
+  virtual void MarkFault(const Request& request) = 0;
+  virtual void Sending(int n, const Request& request, Reply& reply) = 0;
+};
+
 // The session's back end in front of the one it was given.
 class SessionBackEnd : public IBackEnd {
  public:
-  SessionBackEnd(IBackEnd& inner, Fault fault, std::int32_t business, SessionResult& result,
-                 std::function<void(const Request&)> onFault)
-      : inner_(inner), fault_(fault), business_(business), result_(result), onFault_(std::move(onFault)) {}
+  SessionBackEnd(IBackEnd& inner, Fault fault, const Session& session, SessionResult& result, PlayerLink& player)
+      : inner_(inner), fault_(fault), session_(session), result_(result), player_(player) {}
   Reply Handle(const Request& request) override {
     const int n = ++result_.requests;
+    result_.marks.push_back(player_.Mark(request));
+    if (Changes(session_, request.functionId)) result_.changes.push_back(Sent(request));
     if (fault_.kind != Fault::Kind::None && n == fault_.at) {
       result_.faulted = true;
       result_.faultedFunction = request.functionId;
-      onFault_(request);
+      player_.MarkFault(request);
       switch (fault_.kind) {
         case Fault::Kind::Transport: return Reply::SendFails(-3, "通道断开");
         case Fault::Kind::Timeout: return Reply::Silent();
@@ -170,39 +181,66 @@ class SessionBackEnd : public IBackEnd {
     Reply reply = inner_.Handle(request);
     if (reply.kind == Reply::Kind::Answer) {
       ++result_.answered[request.functionId];
-      if (request.functionId == business_ && result_.performedAt == 0) result_.performedAt = n;
+      if (request.functionId == session_.business && result_.performedAt == 0) result_.performedAt = n;
     }
+    player_.Sending(n, request, reply);
     return reply;
   }
 
  private:
   IBackEnd& inner_;
   Fault fault_;
-  std::int32_t business_;
+  const Session& session_;
   SessionResult& result_;
-  std::function<void(const Request&)> onFault_;
+  PlayerLink& player_;
 };
 
-class Player : public IUIDriver {
+// A window that runs what is posted to it: the operator's input arriving
+// while the module waits.
+class InputWindow : public TWinControl {
  public:
-  Player(const Session& s, SessionEnv& env, SessionResult& result, bool faultRun)
-      : s_(s), env_(env), r_(result), faultRun_(faultRun) {}
+  InputWindow() : TWinControl(nullptr) {}
+  static constexpr std::uint32_t kInput = WM_USER + 0x7E2;
+  void WndProc(TMessage& m) override {
+    if (m.Msg != kInput) return TWinControl::WndProc(m);
+    if (input) input();
+  }
+  std::function<void()> input;
+};
+
+// The box the module shows for an operator's action refused while a window
+// waits for an answer: shown when nothing waits, the window stayed busy.
+const char* const kBusyText = "当前窗口正在等待上一笔请求的应答,请稍后再试!";
+
+class Player : public IUIDriver, public SessionDriver, public PlayerLink {
+ public:
+  Player(const Session& s, SessionEnv& env, SessionResult& result, const PlayOptions& options)
+      : s_(s), env_(env), r_(result), options_(options), lenient_(options.lenient) {
+    inputWindow_.input = [this] { RunInput(); };
+  }
 
   void Play() {
-    for (const SessionStep& step : s_.steps) {
-      Run(step);
+    for (std::size_t i = 0; i < s_.steps.size(); ++i) {
+      step_ = static_cast<int>(i);
+      Run(s_.steps[i]);
+      if (options_.hooks) options_.hooks->StepDone(step_, -1, *this);
       // An operator who was refused goes no further.
       if (refused_) {
         Say("  (the session stops here)");
         break;
       }
     }
+    step_ = -1;
+    input_ = nullptr;  // an input no wait took is not given afterwards
     if (!s_.successName.empty()) {
       TControl* c = Control(s_.successName);
       if (c && Matches(s_.successText, Shown(c))) r_.successShown = true;
     }
     for (LayoutWindow* l : layouts_) env_.host.CloseLayout(l);
     layouts_.clear();
+    // The input of a wait that did not pump never ran (or ran outside it).
+    if (r_.interrupt == SessionResult::Interrupt::Played && env_.host.channel.AnswerPending(lateId_))
+      r_.interrupt = SessionResult::Interrupt::NotInWait;
     r_.voucherPrinted = sys::ReadFileBytes(VoucherPath(), r_.voucher);
     r_.voucher = gbk::ToUtf8(r_.voucher);
     if (r_.voucherPrinted) {
@@ -219,6 +257,8 @@ class Player : public IUIDriver {
   // ---- the UI driver
   int ShowDialog(const TDialogRequest& request) override {
     r_.boxes.push_back(request.text);
+    if (request.text == kBusyText && !inInput_)
+      r_.findings.push_back("a window stayed busy: \"" + OneLine(request.text) + "\" at line " + LineNow());
     if (faultMark_ >= 0) ++r_.boxesAfterFault;
     if (!s_.successBox.empty() && Matches(s_.successBox, request.text)) r_.successShown = true;
     Say("  [" + request.caption + "] " + OneLine(request.text));
@@ -253,12 +293,24 @@ class Player : public IUIDriver {
     form_ = &form;
     formHandle_ = form.Handle();
     const bool outerModal = inModal_;
+    const int outerAnswer = modal_, outerInner = inner_;
     inModal_ = true;
-    for (const SessionStep& step : answer->steps) {
-      if (!Alive()) break;
-      Run(step);
+    modal_ = static_cast<int>(answer - s_.steps.data());
+    for (std::size_t j = 0; j < answer->steps.size(); ++j) {
+      // A form with its modal result is closing: the operator reaches it no
+      // more (a step the disorder runs made for it cannot be done).
+      if (!Alive() || form.ModalResult() != mrNone) {
+        for (std::size_t k = j; k < answer->steps.size(); ++k)
+          if (answer->steps[k].must && answer->steps[k].verb != "expect") r_.impossible = true;
+        break;
+      }
+      inner_ = static_cast<int>(j);
+      Run(answer->steps[j]);
+      if (options_.hooks) options_.hooks->StepDone(step_, inner_, *this);
     }
     inModal_ = outerModal;
+    modal_ = outerAnswer;
+    inner_ = outerInner;
     const bool alive = Alive();
     form_ = outer;
     formHandle_ = outerHandle;
@@ -293,16 +345,145 @@ class Player : public IUIDriver {
     return true;
   }
 
-  void MarkFault(const Request& request, Fault fault) {
+  // ---- the back end in front
+  void MarkFault(const Request& request) override {
     faultMark_ = static_cast<int>(r_.boxes.size());
-    Say("  (request " + std::to_string(fault.at) + ", function " + std::to_string(request.functionId) + ": " +
-        FaultName(fault.kind) + ")");
+    Say("  (request " + std::to_string(options_.fault.at) + ", function " + std::to_string(request.functionId) + ": " +
+        FaultName(options_.fault.kind) + ")");
+  }
+  RequestMark Mark(const Request& request) override {
+    RequestMark m;
+    m.functionId = request.functionId;
+    m.step = step_;
+    m.modal = inModal_ ? modal_ : -1;
+    m.inner = inModal_ ? inner_ : -1;
+    return m;
+  }
+  void Sending(int n, const Request& request, Reply& reply) override {
+    if (options_.hooks) options_.hooks->Sending(n, request, reply, *this);
+  }
+
+  // ---- the hooks' driver
+  Outcome Change(const std::string& name, const std::string& value, const std::string& kind, bool confirm) override {
+    TControl* c = nullptr;
+    if (Outcome o = Reach(name, c); o != Outcome::Done) return o;
+    const std::string k = KindOf(c, kind);
+    std::optional<int> row = rt::TryStrToInt(value);
+    std::string text;
+    if (k != "text" && (!row || !RowText(c, *row, text))) return Outcome::NoRow;
+    if (k == "text") {
+      c->SetText(value);
+    } else if (auto* lv = dynamic_cast<TQd08ListView*>(c); lv && k == "tick") {
+      for (int i = 0; i < lv->ItemCount(); ++i)
+        if (i != *row && lv->Items(i)->Checked) lv->Items(i)->Checked = false;
+      lv->Items(*row)->Checked = true;
+    } else if (auto* cb = dynamic_cast<TQd08ComboBox*>(c)) {
+      cb->Select(*row);
+    } else if (auto* lb = dynamic_cast<TQd08ListBox*>(c)) {
+      lb->Select(*row);
+    } else if (lv) {
+      lv->SelectItem(*row);
+    }
+    return confirm ? Confirm(name) : Outcome::Done;
+  }
+  Outcome Confirm(const std::string& name) override {
+    TControl* c = nullptr;
+    if (Outcome o = Reach(name, c); o != Outcome::Done) return o;
+    auto* edit = dynamic_cast<TQd08Validating*>(c);
+    if (!edit) return Outcome::NoConfirmation;
+    edit->Validate();
+    return Outcome::Done;
+  }
+  Outcome Click(const std::string& name) override {
+    TControl* c = nullptr;
+    if (Outcome o = Reach(name, c); o != Outcome::Done) return o;
+    c->Click();
+    return Outcome::Done;
+  }
+  bool Shows(const std::string& name, const std::string& value, const std::string& kind) override {
+    TControl* c = Control(name);
+    if (!c) return false;
+    const std::string k = KindOf(c, kind);
+    if (k == "text") return c->Text() == value;
+    std::optional<int> row = rt::TryStrToInt(value);
+    if (!row) return false;
+    if (auto* lv = dynamic_cast<TQd08ListView*>(c)) {
+      if (*row < 0 || *row >= lv->ItemCount()) return false;
+      if (k != "tick") return lv->Selected() == lv->Items(*row);
+      for (int i = 0; i < lv->ItemCount(); ++i)
+        if (lv->Items(i)->Checked != (i == *row)) return false;
+      return true;
+    }
+    if (auto* cb = dynamic_cast<TQd08ComboBox*>(c)) return cb->ItemIndex() == *row;
+    if (auto* lb = dynamic_cast<TQd08ListBox*>(c)) return lb->ItemIndex() == *row;
+    return false;
+  }
+  int Boxes() const override { return static_cast<int>(r_.boxes.size()); }
+  bool WindowOpen() const override { return Alive(); }
+  void Settle() override {
+    for (int round = 0; round < 8 && Application().PendingMessages() > 0; ++round) Act([] {});
+  }
+  void WhileWaiting(Reply& reply, std::function<void()> input) override {
+    if (reply.kind != Reply::Kind::Answer && reply.kind != Reply::Kind::Error) return;
+    reply.lateAttempts = 1;
+    lateId_ = env_.host.channel.NextSendId();
+    input_ = std::move(input);
+    r_.interrupt = SessionResult::Interrupt::NotInWait;
+    Application().PostMessage(inputWindow_.Handle(), InputWindow::kInput, 0, 0);
+  }
+  void Say(const std::string& line) override {
+    r_.seen.push_back(line);
+    if (env_.out) std::fprintf(env_.out, "%s\n", line.c_str());
   }
 
  private:
-  void Say(const std::string& line) {
-    r_.seen.push_back(line);
-    if (env_.out) std::fprintf(env_.out, "%s\n", line.c_str());
+  // The input of a wait, when its message comes: only while the module still
+  // waits for that answer.
+  void RunInput() {
+    if (!input_ || !env_.host.channel.AnswerPending(lateId_)) return;
+    std::function<void()> input = std::move(input_);
+    input_ = nullptr;
+    r_.interrupt = SessionResult::Interrupt::Played;
+    // The answers given for the step running are not for this input.
+    std::deque<const SessionStep*> boxes, inputs, paths, modals;
+    std::swap(boxes, boxes_), std::swap(inputs, inputs_), std::swap(paths, paths_), std::swap(modals, modals_);
+    inInput_ = true;
+    try {
+      input();
+    } catch (const rt::EAbort&) {
+    } catch (const std::exception& e) {
+      Application().HandleException(e.what());
+    }
+    inInput_ = false;
+    std::swap(boxes, boxes_), std::swap(inputs, inputs_), std::swap(paths, paths_), std::swap(modals, modals_);
+  }
+  // The component named on the form acted on, when the operator can reach it.
+  Outcome Reach(const std::string& name, TControl*& c) const {
+    c = Control(name);
+    if (!c) return Outcome::NoComponent;
+    return Operable(c) ? Outcome::Done : Outcome::Disabled;
+  }
+  // The operator can act on it: it and what holds it are enabled and shown.
+  static bool Operable(const TControl* c) {
+    if (!c->Showing()) return false;
+    for (const TControl* p = c; p; p = p->Parent())
+      if (!p->Enabled()) return false;
+    return true;
+  }
+  // How an input takes a value: a text, a row, or a list view's tick.
+  static std::string KindOf(const TControl* c, const std::string& kind) {
+    if (!kind.empty()) return kind;
+    if (dynamic_cast<const TQd08ComboBox*>(c) || dynamic_cast<const TQd08ListBox*>(c) ||
+        dynamic_cast<const TQd08ListView*>(c))
+      return "row";
+    return "text";
+  }
+  std::string LineNow() const {
+    if (step_ < 0) return "end";
+    const SessionStep& top = s_.steps[step_];
+    if (inModal_ && modal_ >= 0 && inner_ >= 0 && inner_ < static_cast<int>(s_.steps[modal_].steps.size()))
+      return std::to_string(s_.steps[modal_].steps[inner_].line);
+    return std::to_string(top.line);
   }
   // A confirmation refused: in the form acted on, the operator stops.
   void Refused(const SessionStep& step) {
@@ -310,8 +491,14 @@ class Player : public IUIDriver {
     if (!inModal_) refused_ = true;
   }
   void Fail(const SessionStep& step, const std::string& why) {
-    r_.failures.push_back("line " + std::to_string(step.line) + ": " + why);
     Say("  ! " + why);
+    if (!step.must) {
+      r_.failures.push_back("line " + std::to_string(step.line) + ": " + why);
+    } else if (step.verb == "expect") {
+      r_.findings.push_back("line " + std::to_string(step.line) + ": " + why);
+    } else {
+      r_.impossible = true;
+    }
   }
   // A relative name is below the host folder.
   std::string Under(const std::string& name) const {
@@ -342,7 +529,7 @@ class Player : public IUIDriver {
     // modal form is part of the action that showed it.)
     if (inModal_) return;
     for (auto* answers : {&boxes_, &modals_, &inputs_, &paths_}) {
-      if (!faultRun_)
+      if (!lenient_)
         for (const SessionStep* a : *answers) Fail(*a, "nothing asked for the " + a->verb + " answer");
       answers->clear();
     }
@@ -356,6 +543,7 @@ class Player : public IUIDriver {
     if (v == "path") return paths_.push_back(&step);
     if (v == "modal") return modals_.push_back(&step);
     if (v == "expect") return Expect(step);
+    if (v == "other") return;
     if (v == "show") {
       std::string names = step.text;
       for (std::string n = Word(names); !n.empty(); n = Word(names))
@@ -368,7 +556,12 @@ class Player : public IUIDriver {
       return Act([] {});
     }
     const std::string shown = Secret(step.name) ? std::string("******") : step.text;
-    if (v == "enter" || v == "type") {
+    if (v == "change" || v == "set") {
+      Say("  > " + step.name + (v == "set" ? " set: " : " changed: ") + shown);
+      Outcome done = Outcome::Done;
+      Act([&] { done = Change(step.name, step.text, step.kind, v == "set"); });
+      if (done != Outcome::Done && done != Outcome::NoConfirmation) Fail(step, step.name + " takes no " + step.text);
+    } else if (v == "enter" || v == "type") {
       Say("  > " + step.name + ": " + shown);
       Act([&] {
         c->SetText(step.text);
@@ -480,12 +673,60 @@ class Player : public IUIDriver {
   std::deque<const SessionStep*> boxes_, inputs_, paths_, modals_;
   std::size_t checkedBoxes_ = 0;
   int faultMark_ = -1;
-  bool faultRun_;
+  const PlayOptions& options_;
+  bool lenient_;
   bool inModal_ = false;
   bool refused_ = false;
+  // Where the play is: the step running, the modal answer acting and its step.
+  int step_ = -1, modal_ = -1, inner_ = -1;
+  // The operator's input while a request waits.
+  InputWindow inputWindow_;
+  std::function<void()> input_;
+  std::int32_t lateId_ = 0;
+  bool inInput_ = false;
 };
 
 }  // namespace
+
+const std::vector<std::int32_t>& ChangingFunctions() {
+  static const std::vector<std::int32_t> functions = {
+      250200, 250201, 250203, 250209, 250210, 250219,  // the fund orders
+      250205,                                          // a cancel
+      250206, 250207,                                  // a status run, a re-send
+      250215, 250216, 250217,                          // the ETF creation, redemption and reversal
+      250211, 250213, 250214,                          // a subscription, an export registration, a rate
+  };
+  return functions;
+}
+
+bool Changes(const Session& session, std::int32_t functionId) {
+  const std::vector<std::int32_t>& table = ChangingFunctions();
+  return functionId == session.business || std::find(table.begin(), table.end(), functionId) != table.end();
+}
+
+SentRequest Sent(const Request& request) {
+  SentRequest s;
+  s.functionId = request.functionId;
+  s.destBranch = request.destBranch;
+  s.sysNode = request.sysNode;
+  for (std::size_t row = 0; row < request.body.rows.size(); ++row)
+    for (const Column& c : request.body.columns)
+      s.columns.emplace_back(c.name, request.body.Get(static_cast<int>(row), c.name).ToStr());
+  if (!request.readable) s.columns.emplace_back("(body)", request.rawBody);
+  return s;
+}
+
+std::string Describe(const SentRequest& r) {
+  std::string out = std::to_string(r.functionId) + " to branch " + std::to_string(r.destBranch) + " node " +
+                    std::to_string(r.sysNode) + ":";
+  for (const auto& [name, value] : r.columns) out += " " + name + "=" + (Secret(name) ? "******" : value);
+  return out;
+}
+
+SessionDriver::~SessionDriver() = default;
+SessionHooks::~SessionHooks() = default;
+void SessionHooks::Sending(int, const Request&, Reply&, SessionDriver&) {}
+void SessionHooks::StepDone(int, int, SessionDriver&) {}
 
 Session Session::Parse(const std::string& text, const std::string& name) {
   Session s;
@@ -532,6 +773,27 @@ Session Session::Parse(const std::string& text, const std::string& name) {
       into = &s.steps;
       continue;
     }
+    if (v == "account") {
+      if (into != &s.steps) Refuse(name, n, "the account is the window's");
+      s.account = Word(rest);
+      const std::string kept = Word(rest);
+      if (s.account.empty() || (!kept.empty() && kept != "kept")) Refuse(name, n, "account NAME [kept]");
+      s.accountKept = !kept.empty();
+      continue;
+    }
+    if (v == "cancel") {
+      const std::string button = Word(rest), what = Word(rest);
+      if (button.empty()) Refuse(name, n, "cancel names nothing");
+      if (into != &s.steps) {
+        if (!what.empty()) Refuse(name, n, "a modal form's Cancel just names its button");
+        s.steps.back().cancel = button;
+        continue;
+      }
+      if (what != "clears" && what != "closes") Refuse(name, n, "cancel NAME clears|closes");
+      s.cancel = button;
+      s.cancelCloses = what == "closes";
+      continue;
+    }
     if (v == "window") {
       step.name = Word(rest);
       std::string menu = Word(rest);
@@ -539,6 +801,10 @@ Session Session::Parse(const std::string& text, const std::string& name) {
     } else if (v == "enter" || v == "type") {
       step.name = Word(rest);
       step.text = rest;
+    } else if (v == "other") {
+      step.name = Word(rest);
+      step.text = rt::Trim(rest);
+      if (step.text.empty()) Refuse(name, n, "other NAME VALUE");
     } else if (v == "validate" || v == "click") {
       step.name = Word(rest);
     } else if (v == "choose" || v == "tick") {
@@ -569,8 +835,8 @@ Session Session::Parse(const std::string& text, const std::string& name) {
     }
     if (v == "window" && into != &s.steps) Refuse(name, n, "a window inside a modal answer");
     if (step.name.empty() && (v == "window" || v == "enter" || v == "type" || v == "validate" || v == "click" ||
-                              v == "choose" || v == "tick" || step.kind == "text" || step.kind == "item" ||
-                              step.kind == "file"))
+                              v == "other" || v == "choose" || v == "tick" || step.kind == "text" ||
+                              step.kind == "item" || step.kind == "file"))
       Refuse(name, n, v + " names nothing");
     into->push_back(std::move(step));
   }
@@ -649,9 +915,16 @@ bool ParseFault(const std::string& text, Fault& fault) {
 }
 
 SessionResult PlaySession(const Session& session, SessionEnv& env, IBackEnd& backend, Fault fault) {
+  PlayOptions options;
+  options.fault = fault;
+  options.lenient = fault.kind != Fault::Kind::None;
+  return PlaySession(session, env, backend, options);
+}
+
+SessionResult PlaySession(const Session& session, SessionEnv& env, IBackEnd& backend, const PlayOptions& options) {
   SessionResult result;
-  Player player(session, env, result, fault.kind != Fault::Kind::None);
-  SessionBackEnd front(backend, fault, session.business, result, [&player, fault](const Request& r) { player.MarkFault(r, fault); });
+  Player player(session, env, result, options);
+  SessionBackEnd front(backend, options.fault, session, result, player);
   const std::string title = session.title.empty() ? session.name : session.name + ": " + session.title;
   result.seen.push_back("session " + title);
   if (env.out) std::fprintf(env.out, "\nsession %s\n", title.c_str());
@@ -668,11 +941,20 @@ SessionResult PlaySession(const Session& session, SessionEnv& env, IBackEnd& bac
   Application().SetUIDriver(&player);
   IBackEnd& oldBackEnd = env.host.channel.BackEnd();
   env.host.channel.SetBackEnd(front);
+  const std::vector<TCustomForm*> before = Screen().Forms();
   try {
     player.Play();
   } catch (const std::exception& e) {
     result.failures.push_back(std::string("the session stopped: ") + e.what());
   }
+  Application().ProcessMessages();
+  // What the session showed went with its windows (what the module keeps
+  // for its lifetime stays, hidden).
+  std::string left;
+  for (TCustomForm* f : Screen().Forms())
+    if ((f->Visible() || f->IsModal()) && std::find(before.begin(), before.end(), f) == before.end())
+      left += std::string(" ") + f->ClassName();
+  if (!left.empty()) result.findings.push_back("forms left open:" + left);
   env.host.channel.SetBackEnd(oldBackEnd);
   Application().SetUIDriver(oldUI);
   sys::SetHostFolder(oldFolder);

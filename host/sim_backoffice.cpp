@@ -26,11 +26,15 @@ SimData SimData::Sample() {
   SimData d;
   d.companyName = "示例证券";
   d.initDate = 20261226;
+  // The person holds two Shenzhen stock accounts, and a second fund account
+  // under his client id.
   SimClient person{"20260101", "100801", "张三", "0", "110101199001011234", 8, 3, 1, "0", "0", "0", "3", "135790",
-                   200000, {{"2", "0123456789"}, {"9", "0900012345"}, {"1", "A123456789"}}};
+                   200000, {{"2", "0123456789"}, {"2", "0123456798"}, {"9", "0900012345"}, {"1", "A123456789"}}};
   SimClient organ{"20260202", "100802", "示例投资有限公司", "2", "91110000MA0000000X", 8, 3, 2, "0", "0", "1", "4",
                   "246810", 5000000, {{"2", "0198765432"}, {"1", "B198765432"}}};
-  d.clients = {person, organ};
+  SimClient second{"20260111", "100801", "张三", "0", "110101199001011234", 8, 3, 1, "0", "0", "0", "3", "135790",
+                   100000, {{"2", "0123456790"}, {"1", "A123456790"}}};
+  d.clients = {person, organ, second};
   d.branches = {{8, "总部营业部"}, {9, "第二营业部"}};
   d.tradeCentres = {{2, "深圳交易中心"}, {3, "上海交易中心"}};
 
@@ -42,16 +46,23 @@ SimData SimData::Sample() {
     f.mainCode = mainCode;
     return f;
   };
-  SimFund managed = fund("169101", "示例资管", "169101");
-  managed.stockType = "m";
-  managed.appUnit = 100;
-  managed.redemptionUnit = 100;
+  auto managedFund = [&fund](const std::string& code, const std::string& name) {
+    SimFund f = fund(code, name, code);
+    f.stockType = "m";
+    f.appUnit = 100;
+    f.redemptionUnit = 100;
+    return f;
+  };
   d.funds = {fund("161901", "示例分级", "161901"), fund("150901", "示例分级A", "161901"),
-             fund("160105", "示例优选", "160105"), fund("160106", "示例稳健", "160106"), managed};
+             fund("160105", "示例优选", "160105"), fund("160106", "示例稳健", "160106"),
+             managedFund("169101", "示例资管"),      managedFund("169102", "示例资管二号")};
   d.holdings = {{"20260101", "161901", 50000, 20000, 6000}, {"20260101", "150901", 8000, 0, 8000},
-                {"20260101", "160105", 30000, 0, 0},        {"20260101", "169101", 12000, 0, 0},
-                {"20260202", "161901", 100000, 40000, 0},   {"20260202", "160105", 80000, 0, 0}};
-  d.quotations = {{"161901", {1.025, 1.031}}, {"160105", {2.310, 2.305}}, {"169101", {1.000, 1.000}}};
+                {"20260101", "160105", 30000, 10000, 3000}, {"20260101", "169101", 12000, 0, 0},
+                {"20260101", "169102", 8000, 0, 0},         {"20260202", "161901", 100000, 40000, 0},
+                {"20260202", "160105", 80000, 0, 0},        {"20260111", "161901", 30000, 10000, 5000},
+                {"20260111", "160105", 10000, 0, 0},        {"20260111", "169101", 5000, 0, 0}};
+  d.quotations = {{"161901", {1.025, 1.031}}, {"160105", {2.310, 2.305}}, {"169101", {1.000, 1.000}},
+                  {"169102", {1.000, 1.000}}};
   // Configuration items the windows read; an item not here is not found.
   d.configItems = {};
 
@@ -78,7 +89,9 @@ SimData SimData::Sample() {
   d.orders = {order(901, 93015, person, "161901", kSplitFlag, 2000, 0, "0", 0),
               order(902, 94502, person, "161901", kMergeFlag, 1000, 0, "2", 1),
               order(903, 101230, organ, "160105", kConversionFlag, 5000, 0, "2", 1),
-              order(904, 103000, person, "169101", kSubscriptionFlag, 0, 10000, "2", 1)};
+              order(904, 103000, person, "169101", kSubscriptionFlag, 0, 10000, "2", 1),
+              order(905, 104500, second, "161901", kSplitFlag, 2000, 0, "0", 0),
+              order(906, 105000, second, "161901", kMergeFlag, 1000, 0, "2", 1)};
   d.nextEntrustNo = 1001;
   SeedEtfs(d);
   SeedUStocks(d);
@@ -135,6 +148,12 @@ std::string SimBackOffice::StockAccount(const SimClient& c, const std::string& e
   for (const auto& [exchange, account] : c.stockAccounts)
     if (exchange == exchangeType) return account;
   return {};
+}
+
+bool SimBackOffice::HoldsStockAccount(const SimClient& c, const std::string& exchangeType, const std::string& account) {
+  for (const auto& [exchange, held] : c.stockAccounts)
+    if (exchange == exchangeType && held == account) return true;
+  return false;
 }
 
 int SimBackOffice::PlaceOrder(SimOrder order) {
@@ -295,7 +314,7 @@ void SimBackOffice::DefineFundFunctions() {
       const std::string code = SimField(r, "stock_code");
       const double amount = rt::StrToFloatDef(SimField(r, amountColumn), 0);
       if (!c || !FindFund(SimField(r, "exchange_type"), code)) return NotFound("证券代码不存在");
-      if (SimField(r, "stock_account") != StockAccount(*c, SimField(r, "exchange_type")))
+      if (!HoldsStockAccount(*c, SimField(r, "exchange_type"), SimField(r, "stock_account")))
         return Reply::Fail(-7, "账户不存在");
       if (amount <= 0) return Reply::Fail(-60, "委托数量必须大于零");
       std::string refused = take(*c, FindHolding(c->fundAccount, code), amount);

@@ -5,7 +5,9 @@
 //
 // The data set (`SimData::Sample`) holds an individual and an institutional
 // client of branch 8 (fund accounts, stock accounts by exchange type, trade
-// passwords, statuses, risk levels, identities), listed funds with the
+// passwords, statuses, risk levels, identities; the individual with a second
+// fund account and two stock accounts of one exchange type, so that every
+// input of a session has a second real choice), listed funds with the
 // clients' holdings, the day's order book (orders with entrust numbers and
 // statuses), ETFs with their baskets, the off-exchange subscriptions with
 // their fee rates, trade centres and branches, configuration items, system
@@ -178,8 +180,10 @@ class SimBackOffice : public IBackEnd {
   SimHolding& Holding(const std::string& fundAccount, const std::string& code);  // made when missing
   SimOrder* FindOrder(int entrustNo);
   SimEtf* FindEtf(const std::string& code);
-  // The client's stock account of an exchange type ("" when none).
+  // The client's (first) stock account of an exchange type ("" when none).
   static std::string StockAccount(const SimClient& client, const std::string& exchangeType);
+  // The client holds that stock account of that exchange type.
+  static bool HoldsStockAccount(const SimClient& client, const std::string& exchangeType, const std::string& account);
   // Puts an order into the book and gives its entrust number.
   int PlaceOrder(SimOrder order);
 

@@ -59,24 +59,40 @@ void SeedEtfs(SimData& d) {
   sz.basket = {{"000001", "平安银行", 100, "0", 0, 0, 10.0},
                {"000002", "万科A", 200, "1", 0.1, 0, 5.0},
                {"000063", "中兴通讯", 50, "2", 0, 1600, 32.0}};
-  d.etfs = {sz};
+  // A second ETF of two of the same components.
+  SimEtf sz300;
+  sz300.exchangeType = "2";
+  sz300.code = "159902";
+  sz300.name = "深300ETF";
+  sz300.unit = 1000;
+  sz300.cashBalance = 80;
+  sz300.maxCashRatio = 0.4;
+  sz300.closePrice = 1.5;
+  sz300.basket = {{"000001", "平安银行", 100, "0", 0, 0, 10.0}, {"000002", "万科A", 100, "1", 0.1, 0, 5.0}};
+  d.etfs = {sz, sz300};
   d.quotations["159901"] = {2.0, 2.05};
+  d.quotations["159902"] = {1.5, 1.52};
   for (const SimComponent& c : sz.basket) d.quotations[c.code] = {c.closePrice, c.closePrice};
-  // The person holds ETF shares and components for a few baskets.
-  d.holdings.push_back({"20260101", "159901", 3000, 0, 0});
-  d.holdings.push_back({"20260101", "000001", 500, 0, 0});
-  d.holdings.push_back({"20260101", "000002", 1000, 0, 0});
+  // The person holds ETF shares and components for a few baskets, on both
+  // his fund accounts.
+  for (const char* account : {"20260101", "20260111"}) {
+    d.holdings.push_back({account, "159901", 3000, 0, 0});
+    d.holdings.push_back({account, "159902", 3000, 0, 0});
+    d.holdings.push_back({account, "000001", 500, 0, 0});
+    d.holdings.push_back({account, "000002", 1000, 0, 0});
+  }
 
   // The registrar confirmed the person's creation and redemption of one
   // basket each on the day before.
-  auto record = [](int no, int flag, const std::string& serial, double cash) {
+  auto record = [](int no, int flag, const std::string& serial, double cash, const std::string& account = "20260101",
+                   const std::string& stockAccount = "0123456789") {
     SimOrder o;
     o.entrustNo = no;
     o.initDate = 20261225;
     o.currTime = 150000;
-    o.fundAccount = "20260101";
+    o.fundAccount = account;
     o.exchangeType = "2";
-    o.stockAccount = "0123456789";
+    o.stockAccount = stockAccount;
     o.stockCode = "159901";
     o.businessFlag = flag;
     o.amount = 1000;
@@ -89,6 +105,8 @@ void SeedEtfs(SimData& d) {
   };
   d.orders.push_back(record(880, kCreationFlag, "TA20261225000880", 1720.5));
   d.orders.push_back(record(881, kRedemptionFlag, "TA20261225000881", 1720.5));
+  // And a creation of one basket on his second fund account.
+  d.orders.push_back(record(882, kCreationFlag, "TA20261225000882", 1720.5, "20260111", "0123456790"));
 }
 
 void SimBackOffice::DefineEtfFunctions() {
@@ -131,7 +149,7 @@ void SimBackOffice::DefineEtfFunctions() {
       SimClient* c = FindClient(SimField(r, "fund_account"));
       const SimEtf* e = FindEtf(SimField(r, "stock_code"));
       if (!c || !e || SimField(r, "exchange_type") != e->exchangeType) return NotFoundEtf();
-      if (SimField(r, "stock_account") != StockAccount(*c, e->exchangeType)) return Reply::Fail(-7, "账户不存在");
+      if (!HoldsStockAccount(*c, e->exchangeType, SimField(r, "stock_account"))) return Reply::Fail(-7, "账户不存在");
       const std::string allowed = creation ? "12" : "13";
       if (allowed.find(e->status) == std::string::npos) return Reply::Fail(-62, "ETF状态不允许委托");
       const double amount = rt::StrToFloatDef(SimField(r, "entrust_amount"), 0);

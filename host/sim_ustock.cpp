@@ -209,7 +209,7 @@ void SimBackOffice::DefineUStockFunctions() {
     const std::string component = SimField(r, "component_code"), bs = SimField(r, "entrust_bs");
     const int amount = rt::StrToIntDef(SimField(r, "entrust_amount"), 0);
     if (!c || !e || !FindComponent(e, component)) return Reply::Fail(-1, "证券代码不存在");
-    if (SimField(r, "stock_account") != StockAccount(*c, e->exchangeType)) return Reply::Fail(-7, "账户不存在");
+    if (!HoldsStockAccount(*c, e->exchangeType, SimField(r, "stock_account"))) return Reply::Fail(-7, "账户不存在");
     if (amount <= 0) return Reply::Fail(-60, "委托数量必须大于零");
     SimHolding& h = Holding(c->fundAccount, component);
     if (bs == "2") {

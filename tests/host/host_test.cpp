@@ -187,7 +187,10 @@ TEST(HostProgram, RunsTheSessionAndNeverPrintsThePassword) {
   std::string profile = dir.Write("host.ini",
                                   "[PersonalData]\nBranchNo=8\nOperCode=1001\nPassword=Zq9x7Secret\nSysID=2\n"
                                   "[Audit]\nFunctions=121000\n");
-  std::string cmd = std::string(RIMO_HOST_EXE) + " --trace --profile " + profile + " 2>&1";
+  // A session that plays as written with this profile: the program's exit
+  // status tells whether its sessions were as expected.
+  std::string cmd = std::string(RIMO_HOST_EXE) + " --trace --profile " + profile + " --session " + RIMO_SOURCE_DIR +
+                    "/host/sessions/14-frmRiMo_ETFUStockInfoRate.session 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -51,6 +51,38 @@ TEST(SessionFile, ReadsStepsAnswersAndExpectations) {
   EXPECT_EQ(s.steps[8].lines, (std::vector<std::string>{"*客户:张三  资产账号:20260101", ""}));
 }
 
+TEST(SessionFile, ReadsTheDisorderRunsLines) {
+  const host::Session s = host::Session::Parse(
+      "account sedAccount\n"
+      "cancel btnCancel clears\n"
+      "window rimofc\n"
+      "other hcmbExchangeType 1\n"
+      "modal TframeQPASS\n"
+      "  enter hedPassword 135790\n"
+      "  other hedPassword 246810\n"
+      "  cancel btnCancel\n"
+      "end\n"
+      "enter sedAccount 20260101\n"
+      "other sedAccount  20260111 \n",
+      "x");
+  EXPECT_EQ(s.account, "sedAccount");
+  EXPECT_FALSE(s.accountKept);
+  EXPECT_EQ(s.cancel, "btnCancel");
+  EXPECT_FALSE(s.cancelCloses);
+  ASSERT_EQ(s.steps.size(), 5u);
+  EXPECT_EQ(s.steps[1].verb, "other");
+  EXPECT_EQ(s.steps[1].name, "hcmbExchangeType");
+  EXPECT_EQ(s.steps[1].text, "1");
+  EXPECT_EQ(s.steps[2].cancel, "btnCancel");
+  ASSERT_EQ(s.steps[2].steps.size(), 2u);
+  EXPECT_EQ(s.steps[2].steps[1].text, "246810");
+  EXPECT_EQ(s.steps[4].text, "20260111");
+
+  const host::Session kept = host::Session::Parse("account hedFundAccount kept\ncancel btnCancel closes\n", "y");
+  EXPECT_TRUE(kept.accountKept);
+  EXPECT_TRUE(kept.cancelCloses);
+}
+
 TEST(SessionFile, RefusesALineItCannotReadNamingIt) {
   const struct {
     const char* text;
@@ -66,6 +98,11 @@ TEST(SessionFile, RefusesALineItCannotReadNamingIt) {
       {"click\n", "line 1: click names nothing"},
       {"expect colour red\n", "line 1: nothing to expect: colour"},
       {"success label x\n", "line 1: success is a box or a text"},
+      {"other hedAmount\n", "line 1: other NAME VALUE"},
+      {"account sedAccount always\n", "line 1: account NAME [kept]"},
+      {"cancel btnCancel\n", "line 1: cancel NAME clears|closes"},
+      {"modal A\ncancel b closes\nend\n", "line 2: a modal form's Cancel just names its button"},
+      {"modal A\naccount x\nend\n", "line 2: the account is the window's"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

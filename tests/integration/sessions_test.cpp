@@ -1,15 +1,20 @@
 // The project's operator sessions (host/sessions) played on the built module,
 // loaded through its entry points, against the simulated back office: each as
-// written, then each with every one of its requests failing in each way.
+// written, then each with every one of its requests failing in each way, then
+// each with one disorder at each step (host/disorder.h), one test per session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include "disorder.h"
 #include "forms/application.h"
 #include "host.h"
 #include "session.h"
@@ -20,8 +25,16 @@ namespace {
 
 const std::string kSessions = std::string(RIMO_SOURCE_DIR) + "/host/sessions";
 
-// One module load with its host, back office, clock and host folder.
-struct SessionBench : ::testing::Test {
+// The sessions' names, by file name.
+std::vector<std::string> SessionNames() {
+  std::vector<std::string> names;
+  for (const std::string& file : host::SessionFiles(kSessions)) names.push_back(std::filesystem::path(file).stem());
+  return names;
+}
+
+// One module load with its host, back office, clock and host folder; the
+// disorder runs take the name of one session.
+struct SessionBench : ::testing::TestWithParam<std::string> {
   SessionBench() {
     sys::SetClock(&clock);
     host = std::make_unique<host::Host>(office);
@@ -71,6 +84,7 @@ TEST_F(SessionBench, EverySessionEndsInItsBusinessAsWritten) {
     SCOPED_TRACE(s.name);
     const host::SessionResult r = Play(s);
     EXPECT_TRUE(r.failures.empty()) << Seen(r);
+    EXPECT_TRUE(r.findings.empty()) << r.findings.front();
     EXPECT_NE(s.business, 0) << "a session names the function of its business";
     EXPECT_TRUE(r.performed) << Seen(r);
     EXPECT_TRUE(r.successShown) << Seen(r);
@@ -143,5 +157,74 @@ TEST_F(SessionBench, EveryRequestFailingInEachWayShowsSuccessOnlyForABusinessDon
   }
   std::printf("sessions %zu, runs %d, failures shown %d\n", sessions.size(), runs, shown);
 }
+
+// The host program's exit status tells whether every session it played was as
+// expected.
+TEST(HostProgram, ExitsNonZeroWhenASessionIsNotAsExpected) {
+  std::string made = (std::filesystem::temp_directory_path() / "rimohost-exit-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  const std::filesystem::path dir = made;
+  auto write = [&dir](const std::string& name, const std::string& text) {
+    const std::string path = (dir / name).string();
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f) std::fputs(text.c_str(), f), std::fclose(f);
+    return path;
+  };
+  const struct {
+    std::string session;
+    bool expected;
+    const char* says;
+  } cases[] = {
+      {kSessions + "/07-rimosearch.session", true, "sessions: 1, as expected: 1"},
+      {(dir / "missing.session").string(), false, "FAILED cannot read"},
+      {write("unknown.session", "window rimosearch\npress btnSearch\n"), false, "no step \"press\""},
+      {write("unmet.session", "window rimosearch\nexpect text MemoMsg nothing like this\n"), false,
+       "sessions: 1, as expected: 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.session);
+    FILE* p = ::popen((std::string(RIMO_HOST_EXE) + " --session '" + c.session + "' 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = ::pclose(p);
+    EXPECT_EQ(WIFEXITED(status) && WEXITSTATUS(status) == 0, c.expected) << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+// Each session again with one disorder at each step: every run sends none of
+// the requests that change the back office, or exactly those an orderly
+// operator's session with the run's final values sends; nothing stays busy,
+// and the next session goes as written.
+TEST_P(SessionBench, EveryDisorderSendsOnlyWhatAnOrderlyOperatorWould) {
+  auto it = std::find_if(sessions.begin(), sessions.end(), [](const host::Session& s) { return s.name == GetParam(); });
+  ASSERT_NE(it, sessions.end()) << GetParam();
+  host::SessionEnv env{module, *host, folder, templates, nullptr};
+  const host::DisorderReport r = host::PlayDisorders(*it, env, office, [this] { office.Reset(); });
+  std::printf("%s: sessions 1, disorder runs %d, business requests sent %d, disorders not played %d "
+              "(inputs no wait could take: %d, orderly plays: %d, failing runs: %zu)\n",
+              it->name.c_str(), r.runs, r.sent, r.notPlayed, r.noInput, r.orderly, r.failures.size());
+  for (const std::string& f : r.failures) ADD_FAILURE() << f;
+  std::string unplayed;
+  for (const std::string& u : r.unplayed) unplayed += u + "\n";
+  EXPECT_EQ(r.notPlayed, 0) << unplayed;
+  EXPECT_GT(r.runs, 0);
+  const host::Session& next = it + 1 == sessions.end() ? sessions.front() : *(it + 1);
+  const host::SessionResult after = Play(next);
+  EXPECT_TRUE(after.failures.empty() && after.findings.empty())
+      << next.name << " after the disorders of " << it->name << "\n" << Seen(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SessionBench, ::testing::ValuesIn(SessionNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
