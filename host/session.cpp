@@ -371,12 +371,14 @@ class Player : public IUIDriver, public SessionDriver, public PlayerLink {
     std::optional<int> row = rt::TryStrToInt(value);
     std::string text;
     if (k != "text" && (!row || !RowText(c, *row, text))) return Outcome::NoRow;
+    // As the operator does it: a control that takes no input now keeps what
+    // it shows.
     if (k == "text") {
-      c->SetText(value);
+      c->TypeIn(value);
     } else if (auto* lv = dynamic_cast<TQd08ListView*>(c); lv && k == "tick") {
       for (int i = 0; i < lv->ItemCount(); ++i)
-        if (i != *row && lv->Items(i)->Checked) lv->Items(i)->Checked = false;
-      lv->Items(*row)->Checked = true;
+        if (i != *row && lv->Items(i)->Checked) lv->Tick(i);
+      if (!lv->Items(*row)->Checked) lv->Tick(*row);
     } else if (auto* cb = dynamic_cast<TQd08ComboBox*>(c)) {
       cb->Select(*row);
     } else if (auto* lb = dynamic_cast<TQd08ListBox*>(c)) {
@@ -564,7 +566,7 @@ class Player : public IUIDriver, public SessionDriver, public PlayerLink {
     } else if (v == "enter" || v == "type") {
       Say("  > " + step.name + ": " + shown);
       Act([&] {
-        c->SetText(step.text);
+        c->TypeIn(step.text);
         if (v == "enter") {
           auto* edit = dynamic_cast<TQd08Validating*>(c);
           if (!edit) throw rt::Exception(step.name + " takes no confirmation");
@@ -590,7 +592,7 @@ class Player : public IUIDriver, public SessionDriver, public PlayerLink {
         if (v == "tick") {
           auto* lv = dynamic_cast<TQd08ListView*>(c);
           if (!lv) throw rt::Exception(step.name + " has no ticks");
-          lv->Items(step.number)->Checked = !lv->Items(step.number)->Checked;
+          lv->Tick(step.number);
         } else if (auto* cb = dynamic_cast<TQd08ComboBox*>(c)) {
           cb->Select(step.number);
         } else if (auto* lb = dynamic_cast<TQd08ListBox*>(c)) {

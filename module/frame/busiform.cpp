@@ -310,7 +310,9 @@ void TBusiForm::WndProc(TMessage& msg) {
     return;
   }
   if (msg.Msg == HeldClickMessage()) {
-    ReplayHeldClicks();
+    // Posted when an operation ended; another one may have begun since (the
+    // account edit's second validation, say): they wait for its end too.
+    if (!Busy()) ReplayHeldClicks();
     return;
   }
   TAppForm::WndProc(msg);

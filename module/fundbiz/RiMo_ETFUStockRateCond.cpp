@@ -77,9 +77,14 @@ void TfrmRiMo_ETFUStockRateCond::DeclareInputs() {
   const TInputOptions mayStayEmpty{.Optional = true};
   account_ = Inputs.Declare(qdIDedt, {}, {.ByValidation = false, .Optional = true});
   filterInputs_ = {account_};
-  for (TQd08Validating* c : std::initializer_list<TQd08Validating*>{
-           edtFStockCode, edtCompStock, edtBeginAmount, edtEndAmount, hccbEnBranchNo, hccbEnStatus})
+  for (TQd08Validating* c :
+       std::initializer_list<TQd08Validating*>{edtFStockCode, edtCompStock, edtBeginAmount, edtEndAmount})
     filterInputs_.push_back(Inputs.Declare(c, {}, mayStayEmpty));
+  // The branches are those of the trade centre chosen: another centre lists
+  // others, to be confirmed again.
+  tradeCentre_ = Inputs.Declare(hcmbTradeCenter, {}, {.ByValidation = false, .Optional = true});
+  branches_ = Inputs.Declare(hccbEnBranchNo, {tradeCentre_}, {.EmptyIsInput = true});
+  filterInputs_.push_back(Inputs.Declare(hccbEnStatus, {}, {.EmptyIsInput = true}));
 }
 
 void TfrmRiMo_ETFUStockRateCond::LoadTradeCentres() {
@@ -110,6 +115,7 @@ void TfrmRiMo_ETFUStockRateCond::hcmbTradeCenterChange(TComponent*) {
   hccbEnBranchNo->ClearItems();
   TBranchService::FillBranchItems(window_->GetBranchList(), hccbEnBranchNo->Items,
                                   rt::StrToIntDef(rt::Trim(hcmbTradeCenter->Value()), 0), 8888);
+  tradeCentre_->Accept();
 }
 
 void TfrmRiMo_ETFUStockRateCond::hccbEnBranchNoValidate(TComponent*, bool&) {
@@ -151,7 +157,9 @@ void TfrmRiMo_ETFUStockRateCond::btnOKClick(TComponent*) {
   // chosen and not confirmed is confirmed first, as leaving it would (an
   // account is located, a code goes through the chooser); one refused keeps
   // the dialog open with the focus on it.
-  if (!Inputs.Confirm(filterInputs_)) {
+  std::vector<TAcceptedInput*> inputs = filterInputs_;
+  if (hccbEnBranchNo->Enabled()) inputs.push_back(branches_);
+  if (!Inputs.Confirm(inputs)) {
     SetModalResult(mrNone);
     return;
   }

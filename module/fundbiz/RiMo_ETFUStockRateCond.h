@@ -55,9 +55,12 @@ class TfrmRiMo_ETFUStockRateCond : public TCustomForm {
 
   // What the dialog's inputs have had accepted: the account (whose client the
   // location found; left empty, no account), the ETF code (with its exchange
-  // type from the chooser), the component, the amounts and the two lists,
-  // each of which may stay empty. OK confirms what was typed or chosen and
-  // not confirmed, as leaving it would.
+  // type from the chooser), the component and the amounts, each of which may
+  // stay empty; the trade centre, and after it its branches; the statuses.
+  // The two lists are confirmed even when nothing is ticked (their
+  // validation ticks every item then). OK confirms what was typed or chosen
+  // and not confirmed, as leaving it would; the branches only while they
+  // apply (no account typed).
   TAcceptChain Inputs;
   std::vector<TAcceptedInput*> FilterInputs() const { return filterInputs_; }
 
@@ -71,5 +74,7 @@ class TfrmRiMo_ETFUStockRateCond : public TCustomForm {
   std::unique_ptr<TSysConfigList> config_;
   std::unique_ptr<TAccountFlow> flow_;
   TAcceptedInput* account_ = nullptr;
+  TAcceptedInput* tradeCentre_ = nullptr;
+  TAcceptedInput* branches_ = nullptr;
   std::vector<TAcceptedInput*> filterInputs_;
 };

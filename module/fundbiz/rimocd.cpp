@@ -263,7 +263,7 @@ void TfrmRimocd::ShowOrders(const std::string& stockAccount) {
   }
   if (hlbDeputy->Items.Count() == 1) {
     hlbDeputy->SetItemIndex(0);
-    hlbDeputyClick(hlbDeputy);
+    ShowChosenOrder();
   }
 }
 
@@ -319,6 +319,11 @@ bool TfrmRimocd::SendCancel(TRimoCX& order, int& newEntrustNo) {
 // ---- the list and its filters
 
 void TfrmRimocd::hlbDeputyClick(TComponent*) {
+  if (!Inputs.Confirm({exchangeInput_, stockAccountInput_, codeInput_, entrustNoInput_})) return;
+  ShowChosenOrder();
+}
+
+void TfrmRimocd::ShowChosenOrder() {
   const TRimoCX* o = SelectedOrder();
   if (!o) return;
   const TRimoCX shown = *o;

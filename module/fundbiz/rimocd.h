@@ -84,6 +84,10 @@ class TfrmRimocd : public TBusiForm {
   // Empties the inputs, the lists and the client labels; the client is forgotten.
   void ClearAll();
 
+  // The operator chooses a listed order (a click, or Enter on the list): what
+  // was typed or chosen before it and not confirmed is confirmed first, as
+  // leaving it would (another stock account or filter lists other orders),
+  // then the inputs show the order chosen.
   void hlbDeputyClick(TComponent* sender);
   void hlbDeputyKeyDown(TComponent* sender, std::uint16_t& key, TShiftState shift);
   void hcbStkAccoEnter(TComponent* sender);
@@ -123,6 +127,8 @@ class TfrmRimocd : public TBusiForm {
   const TRimoCX* ItemOrder(int index) const;
   // The selected item's record; null when nothing is selected.
   const TRimoCX* SelectedOrder() const;
+  // The inputs show the order selected, and it is the one chosen.
+  void ShowChosenOrder();
   // Forgets the client: no fund account, no orders.
   void ForgetClient();
   void DeclareInputs();

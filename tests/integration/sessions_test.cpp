@@ -196,6 +196,28 @@ TEST(HostProgram, ExitsNonZeroWhenASessionIsNotAsExpected) {
   std::filesystem::remove_all(dir, ignored);
 }
 
+// The disorder runs of every session played in this process, told at its end
+// (ctest plays each session in a process of its own; the test binary alone
+// plays them all).
+struct DisorderTotals {
+  int sessions = 0, runs = 0, sent = 0, notPlayed = 0;
+};
+DisorderTotals& Totals() {
+  static DisorderTotals totals;
+  return totals;
+}
+class DisorderTotalsPrinter : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    const DisorderTotals& t = Totals();
+    if (t.sessions > 1)
+      std::printf("all sessions: sessions %d, disorder runs %d, business requests sent %d, disorders not played %d\n",
+                  t.sessions, t.runs, t.sent, t.notPlayed);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kDisorderTotals =
+    ::testing::AddGlobalTestEnvironment(new DisorderTotalsPrinter);
+
 // Each session again with one disorder at each step: every run sends none of
 // the requests that change the back office, or exactly those an orderly
 // operator's session with the run's final values sends; nothing stays busy,
@@ -208,6 +230,11 @@ TEST_P(SessionBench, EveryDisorderSendsOnlyWhatAnOrderlyOperatorWould) {
   std::printf("%s: sessions 1, disorder runs %d, business requests sent %d, disorders not played %d "
               "(inputs no wait could take: %d, orderly plays: %d, failing runs: %zu)\n",
               it->name.c_str(), r.runs, r.sent, r.notPlayed, r.noInput, r.orderly, r.failures.size());
+  DisorderTotals& totals = Totals();
+  ++totals.sessions;
+  totals.runs += r.runs;
+  totals.sent += r.sent;
+  totals.notPlayed += r.notPlayed;
   for (const std::string& f : r.failures) ADD_FAILURE() << f;
   std::string unplayed;
   for (const std::string& u : r.unplayed) unplayed += u + "\n";

@@ -107,19 +107,19 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
   };
   const std::vector<Case> cases = {
       {"a client accepted: his first record chosen", [](Window& x) { ASSERT_TRUE(x.EnterClient()); }, "TA31",
-       "10001"},
+       "10001", {}},
       {"another record chosen",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
          th::Choose(x.w, "hlbDeputy", 1);
        },
-       "TA32", "10001"},
+       "TA32", "10001", {}},
       {"after a reversal, OK again: the client's next record",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
          x.Reverse();
        },
-       "TA32", "10001"},
+       "TA32", "10001", {}},
       // OK confirms the account as leaving it would: the other client's
       // records listed, the first chosen.
       {"the account typed over with another client's",
@@ -129,7 +129,7 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
          x.AnswerSecond();
          th::Type(x.w, "sedAccount", "10002");
        },
-       "TA41", "10002"},
+       "TA41", "10002", {}},
       {"the account typed over with one refused",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
@@ -143,7 +143,7 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
          x.RefuseClients();
          EXPECT_FALSE(x.EnterClient("10002"));
        },
-       nullptr, nullptr},
+       nullptr, nullptr, {}},
       {"the second fund account of a client id chosen",
        [](Window& x) {
          x.client.fundAccounts = {"10001", "10002"};
@@ -153,7 +153,7 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
          x.AnswerSecond();
          ASSERT_TRUE(x.w->sedAccount->ChooseSubAccount(1));
        },
-       "TA41", "10002"},
+       "TA41", "10002", {}},
       // The filters typed and not confirmed list the records again (the
       // number with the code shown), the first chosen.
       {"an entrust number typed",
@@ -161,13 +161,13 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
          ASSERT_TRUE(x.EnterClient());
          th::Type(x.w, "HedEntrustNo", "33");
        },
-       "TA33", "10001"},
+       "TA33", "10001", {}},
       {"a code typed",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
          th::Type(x.w, "hedStockCode", "159902");
        },
-       "TA32", "10001"},
+       "TA32", "10001", {}},
       {"an entrust number of none of his records typed",
        [](Window& x) {
          ASSERT_TRUE(x.EnterClient());
@@ -181,7 +181,7 @@ TEST(EtfReversalAcceptedTest, OKReversesOnlyWhatIsAcceptedNow) {
          th::Choose(x.w, "hlbDeputy", 1);
          th::Choose(x.w, "hcbStkAcco", 1);
        },
-       "TA32", "10001"},
+       "TA32", "10001", {}},
       // Cancel empties the account; OK confirms it as every client's: the
       // record of that number, nothing of the client before.
       {"after Cancel, an entrust number",
