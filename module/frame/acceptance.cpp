@@ -48,13 +48,11 @@ bool TAcceptedInput::Accept() {
     Withdraw();
     return false;
   }
-  std::vector<TAfter> after;
-  for (const TAcceptedInput* b : before_) after.push_back(TAfter{b, b->Current()});
   serial_ = ++chain_->serial_;
   refused_ = false;
   revision_ = control_->Revision();
   shown_ = Shown();
-  after_ = std::move(after);
+  after_ = BeforeSerials();
   return true;
 }
 
@@ -68,9 +66,7 @@ bool TAcceptedInput::AcceptedNow() const {
   // An optional input left empty is nothing to accept.
   if (options_.Optional && Empty()) return BeforeAcceptedNow();
   if (serial_ == 0 || control_->Revision() != revision_ || Shown() != shown_) return false;
-  for (const TAfter& a : after_)
-    if (!a.input->AcceptedNow() || a.input->Current() != a.serial) return false;
-  return true;
+  return BeforeAcceptedNow() && BeforeSerials() == after_;
 }
 
 // ---- the chain

@@ -52,34 +52,32 @@ class TAcceptedInput {
 
  private:
   friend class TAcceptChain;
-  struct TAfter {
-    const TAcceptedInput* input;
-    std::uint64_t serial;  // that input's acceptance this one came after
-  };
   std::string Shown() const;
   bool Empty() const;
   // The acceptance the inputs after this one come after (0 for an optional
   // input accepted as nothing).
   std::uint64_t Current() const;
   bool BeforeAcceptedNow() const;
+  // The acceptances of the inputs before it as they are now (0 for one not
+  // accepted now), in their order.
+  std::vector<std::uint64_t> BeforeSerials() const;
 
   TAcceptChain* chain_ = nullptr;
   TControl* control_ = nullptr;
   std::vector<const TAcceptedInput*> before_;
   TInputOptions options_;
   // The acceptance recorded: 0 none; else its serial, with what the control
-  // showed and the acceptances of the inputs before it.
+  // showed and the acceptances of the inputs before it (BeforeSerials then).
   std::uint64_t serial_ = 0;
   std::uint64_t revision_ = 0;
   std::string shown_;
-  std::vector<TAfter> after_;
+  std::vector<std::uint64_t> after_;
   // The last refusal of its validation: the control's revision then and the
   // acceptances of the inputs before it (Confirm asks it again only when one
   // of them has changed since).
   bool refused_ = false;
   std::uint64_t refusedRevision_ = 0;
   std::vector<std::uint64_t> refusedAfter_;
-  std::vector<std::uint64_t> BeforeSerials() const;
   void Refused();
   bool StillRefused() const;
 };

@@ -163,10 +163,15 @@ bool TBusiForm::TActionGuard::EnterHandler(TComponent* sender, THandlerKind kind
 
 bool TBusiForm::TActionGuard::TakesInput(const TControl*) { return !form_->Waiting(); }
 
-THandlerGuard* TBusiForm::GuardOf(TComponent* component) {
+TBusiForm* TBusiForm::WindowOf(TComponent* component) {
   for (TComponent* c = component; c; c = c->Owner())
-    if (auto* window = dynamic_cast<TBusiForm*>(c)) return window->HandlerGuard();
+    if (auto* window = dynamic_cast<TBusiForm*>(c)) return window;
   return nullptr;
+}
+
+THandlerGuard* TBusiForm::GuardOf(TComponent* component) {
+  TBusiForm* window = WindowOf(component);
+  return window ? window->HandlerGuard() : nullptr;
 }
 
 THandlerGuard* BusinessWindowGuard(TComponent* component) { return TBusiForm::GuardOf(component); }
@@ -179,18 +184,13 @@ void TBusiForm::HoldClick(TButton* button) {
 }
 
 bool TBusiForm::TakeHeldClick(TComponent* component, const TButton* button) {
-  for (TComponent* c = component; c; c = c->Owner()) {
-    auto* window = dynamic_cast<TBusiForm*>(c);
-    if (!window) continue;
-    std::vector<THeldClick>& held = window->heldClicks_;
-    for (auto it = held.begin(); it != held.end(); ++it) {
-      if (it->button != button) continue;
-      held.erase(it);
-      return true;
-    }
-    return false;
-  }
-  return false;
+  TBusiForm* window = WindowOf(component);
+  if (!window) return false;
+  std::vector<THeldClick>& held = window->heldClicks_;
+  auto it = std::find_if(held.begin(), held.end(), [button](const THeldClick& h) { return h.button == button; });
+  if (it == held.end()) return false;
+  held.erase(it);
+  return true;
 }
 
 bool TBusiForm::HoldsClick(const TButton* button) const { return button->Cancel; }
@@ -204,7 +204,7 @@ void TBusiForm::ReplayHeldClicks() {
     // Only a button still there: its form may have gone meanwhile.
     const std::vector<TCustomForm*>& forms = Screen().Forms();
     if (!h.form || std::find(forms.begin(), forms.end(), h.form) == forms.end() || !h.form->Visible()) continue;
-    if (h.form->Name() != h.name && FindComponentDeep(h.form, h.name) != h.button) continue;
+    if (FindComponentDeep(h.form, h.name) != h.button) continue;
     replaying_ = &h;
     struct Done {
       const THeldClick*& r;

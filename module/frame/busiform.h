@@ -218,6 +218,9 @@ class TBusiForm : public TAppForm {
   };
   void HoldClick(TButton* button);
   void ReplayHeldClicks();
+  // The business window a component belongs to (itself or its first owner
+  // that is one), or null.
+  static TBusiForm* WindowOf(TComponent* component);
 
   std::vector<std::uint32_t> deferredCloses_;
   std::vector<THeldClick> heldClicks_;

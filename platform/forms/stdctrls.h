@@ -244,10 +244,6 @@ class TQd08Validating : public TWinControl {
   virtual bool Validate();
   bool Validated() const { return validated_; }
   bool Valid() const { return valid_; }
-  // What leaving the control does (a click elsewhere takes the focus from
-  // it): an input not confirmed yet is checked now; one checked keeps its
-  // result.
-  bool Confirm() { return validated_ ? valid_ : Validate(); }
   // The control's own rules only; never raises OnValidate.
   virtual bool PassesOwnChecks() const { return true; }
   // Told the outcome of every validation that reached its end (not one its
